@@ -1,0 +1,184 @@
+#pragma once
+
+#include "builtins/arrays/Arrays_class.h"
+#include "interpreter/DArray.h"
+#include "interpreter/Expression_class.h"
+#include "interpreter/Labels_class.h"
+#include "interpreter/Stacks.h"
+#include "interpreter/Values.h"
+#include "interpreter/Variables_class.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+// How a run ended, in `outcome`; a positive outcome is the line of an
+// untrapped run-time error.
+namespace Outcome {
+constexpr int End = 0;
+constexpr int Terminate = -1;
+constexpr int Exit = -2;
+constexpr int AbortRaisesError = -3;
+} // namespace Outcome
+
+// The sixteen event sources, polled in this order before every statement.
+namespace EventSource {
+constexpr int Button = 0;
+constexpr int Edit = 1;
+constexpr int ListBox = 2;
+constexpr int RBGroup = 3;
+constexpr int CheckBox = 4;
+constexpr int Slider = 5;
+constexpr int Spinner = 6;
+constexpr int Memo = 7;
+constexpr int Timer = 8;
+constexpr int Key = 9;
+constexpr int Mouse = 10;
+constexpr int Udp = 11;
+constexpr int TcpClient = 12;
+constexpr int TcpServer = 13;
+constexpr int Serial = 14;
+constexpr int Abort = 15;
+constexpr int Count = 16;
+} // namespace EventSource
+
+// The interpreter object of one run: it owns every table of the run, the
+// evaluator and the statement parameter slots, and runs the program text
+// statement by statement on the GUI thread.
+class Durnix_Class {
+public:
+    Durnix_Class();
+    ~Durnix_Class();
+    Durnix_Class(const Durnix_Class&) = delete;
+    Durnix_Class& operator=(const Durnix_Class&) = delete;
+
+    // Runs a program text. Returns 1 when the program ended (end of text, end,
+    // terminate, exit, or a stop), 0 when a run-time error ended it; `outcome`
+    // then holds the error line and `errorColumn` the column.
+    int Run(const AnsiString& text);
+    // Attaches and expands the includes without running, for making a
+    // stand-alone executable; 0 when the preparation raised an error. The
+    // expanded text is `programText`.
+    int PrepareCompile(const AnsiString& text);
+    // Iterates the current variable table for the variables window.
+    bool NextVariableAsText(AnsiString& name, char& tag, AnsiString& text);
+
+    // --- Statement parameters ---------------------------------------------
+    static constexpr int ParamSlots = 15;
+    void SetParamDefaults(int count, int value, char letter);
+    // Reads value operands into the slots; `given` receives the number of
+    // operand positions read.
+    void ParseParams(int required, int maximum, int& given);
+    // The same, where the slots lettered v, a, A or 1-5 take a name.
+    void ParseParamsWithNames(int required, int maximum, int& given);
+
+    // --- Shared statement helpers -------------------------------------------
+    // True when the current token ends the statement.
+    bool AtEndOfStatement() const { return expression.endOfStatement; }
+    // True when the current token is the one-character delimiter c.
+    bool CurrentIs(char c) const;
+    // Reads "[i, j, ...]" after an array name into `indexes` (the "[" is the
+    // current token); returns the index count. Leaves the token after "]".
+    int ReadIndexList(DArray<int>& indexes);
+    // A condition: an integer is true when not 0, a double when its truncated
+    // value is not 0; a text raises textError.
+    bool EvaluateCondition(int textError);
+    // Skips the rest of the physical line.
+    void SkipLine() { expression.SkipRestOfLine(); }
+    [[noreturn]] void RaiseError(int number) { expression.RaiseError(number); }
+    // Switches the current variable table of the interpreter and the evaluator.
+    void SetCurrentVariables(Variables_Class* table);
+
+    // --- Event handlers and the error trap -----------------------------------
+    void SetEventHandler(int source);
+    void SetOnError();
+    void RaiseEvent(int source);
+    void TrapError();
+    void DebugStep();
+    // Reads one value operand into a slot (by its letter); false when omitted.
+    bool ReadOperand(int slot) { return ReadParameter(slot, false); }
+
+    // Looks a handler target up: the current token's text directly, else the
+    // value of an expression starting at it. Returns the position or null;
+    // `kind` receives 1 for a sub and 0 for a label when subs are searched.
+    // The name that was found is kept in lastTargetName.
+    const char* FindTarget(bool searchSubs, bool searchLabels, unsigned char* kind);
+    AnsiString lastTargetName;
+    // True when the target came from an expression: its first unused token is
+    // then already current.
+    bool targetByExpression = false;
+
+    // --- State ----------------------------------------------------------------
+    const char* onErrorPosition = nullptr;
+    const char* eventHandler[EventSource::Count] = {};
+    unsigned char eventHandlerKind[EventSource::Count];
+
+    // The program text, with its includes appended. It never changes once the
+    // run has started, so positions into it stay valid.
+    AnsiString programText;
+
+    char tabSeparator = ';';
+    char plainSeparator = ',';
+    int honourCrLf = 1;
+    int inlineInputMode = 0;
+    int declareMode = 0;
+    AnsiString spareText;
+    unsigned char bitmapTransparency = 0;
+    unsigned char eventsAllowed = 1;
+
+    int ifDepth = 0;
+    int ifBranchState = 0;
+    int gotoMode = 0;
+
+    int32_t paramInt[ParamSlots] = {};
+    double paramFloat[ParamSlots] = {};
+    AnsiString paramText[ParamSlots];
+    char paramType[ParamSlots] = {};
+
+    Arrays_Class arrays;
+    Labels_Class labels;
+    Labels_Class subs;
+    ForStack_Class forStack;
+    GoSubStack_Class gosubStack;
+    RepeatUntilStack_Class repeatStack;
+    WhileStack_Class whileStack;
+
+    DArray<int> indexList { 10 };
+    DArray<int> elementIndexes { 10 };
+
+    int outcome = 0;
+    // Line and column of the last error raised; an untrapped error's line
+    // becomes the outcome.
+    int errorLine = 0;
+    int errorColumn = 0;
+
+    Variables_Class* currentVariables = nullptr;
+    std::unique_ptr<Variables_Class> mainVariables;
+
+    Expression_Class expression;
+    bool prescanNeeded = true;
+
+    // Where include expansion put the End line in front of an included text
+    // (offsets into the program text). A skip stops there as at the end of the
+    // text; an ordinary end statement inside a skipped block does not stop it.
+    std::vector<ptrdiff_t> includeEndOffsets;
+    bool AtIncludeEnd() const;
+
+    // Deepest nesting of GOSUB, CALL and handler frames: runaway recursion ends
+    // with error 24 instead of exhausting memory.
+    static constexpr int MaxFrames = 100000;
+
+private:
+    void Attach();
+    void PrepareProgram();
+    void ExpandIncludes();
+    void ReadIncludeFile(const AnsiString& name);
+    void ScanLabels();
+    void ScanSubs();
+    // Reads operand `slot`; false when it was omitted.
+    bool ReadParameter(int slot, bool withNames);
+    void ParseOperands(int required, int maximum, int& given, bool withNames);
+    void PollEvents();
+    void ExecuteStatement();
+    void LeaveScope();
+};
