@@ -1,6 +1,7 @@
 #include "canvas/ImagePartsInstaller.h"
 #include "platform/SystemQueries.h"
 #include "platform/WindowModule.h"
+#include "screen/robot/RobotParts.h"
 
 // Tests link the window parts in-process: asking for the window module
 // installs them from here instead of loading the module.
@@ -11,6 +12,7 @@ void InstallForTests()
 {
     platform::setDesktopQueries(&platform::QtDesktopQueries());
     InstallImageParts();
+    InstallRobotParts();
 }
 
 // Installed at once: the desktop queries are asked without asking for the
