@@ -1,8 +1,8 @@
 #include "canvas/Canvas.h"
 
 #include "canvas/ScreenFont.h"
-#include "platform/AnsiText.h"
 #include "platform/gui/Colors.h"
+#include "platform/gui/QtText.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

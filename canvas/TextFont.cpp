@@ -2,8 +2,8 @@
 
 #include "canvas/Canvas.h"
 #include "canvas/ScreenFontSize.h"
-#include "platform/AnsiText.h"
 #include "platform/Application.h"
+#include "platform/gui/QtText.h"
 
 #include <QFont>
 #include <QGuiApplication>

@@ -1,7 +1,6 @@
 #include "devices/DeviceChangeWatch.h"
 
-#include <QCoreApplication>
-#include <QSocketNotifier>
+#include "platform/EventLoop.h"
 
 #include <map>
 #include <memory>
@@ -25,7 +24,7 @@ int nextId = 1;
 // The kernel's device events, read where the first subscriber's event loop runs.
 struct KernelEvents {
     int socket = -1;
-    std::unique_ptr<QSocketNotifier> notifier;
+    std::unique_ptr<platform::ReadWatch> notifier;
     ~KernelEvents()
     {
         notifier.reset();
@@ -33,7 +32,8 @@ struct KernelEvents {
     }
     void Start()
     {
-        if (socket >= 0 || !QCoreApplication::instance()) return;
+        platform::EventLoop* loop = platform::applicationLoop();
+        if (socket >= 0 || !loop) return;
         socket = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_KOBJECT_UEVENT);
         if (socket < 0) return;
         sockaddr_nl address {};
@@ -45,8 +45,7 @@ struct KernelEvents {
             socket = -1;
             return;
         }
-        notifier = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
-        QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [this] { Read(); });
+        notifier = loop->WatchReadable(socket, [this] { Read(); });
     }
     void Read()
     {

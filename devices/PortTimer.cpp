@@ -1,13 +1,8 @@
 #include "devices/PortTimer.h"
 
-#include <QThread>
-#include <QTimer>
+#include "platform/EventLoop.h"
 
-TqzTimer::TqzTimer()
-    : timer(std::make_unique<QTimer>())
-{
-    QObject::connect(timer.get(), &QTimer::timeout, timer.get(), [this] { Fire(); });
-}
+TqzTimer::TqzTimer() = default;
 
 TqzTimer::~TqzTimer() = default;
 
@@ -32,18 +27,19 @@ void TqzTimer::SetOnTimer(std::function<void()> handler)
 void TqzTimer::Update()
 {
     const bool run = enabled && interval > 0 && onTimer;
-    const int ms = interval;
-    QTimer* target = timer.get();
-    auto apply = [target, run, ms] {
-        if (run)
-            target->start(ms);
-        else
-            target->stop();
-    };
-    if (QThread::currentThread() == target->thread())
-        apply();
+    platform::LoopTimer* target = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(timerMaking);
+        if (!timer && run) {
+            if (platform::EventLoop* loop = platform::applicationLoop()) timer = loop->MakeTimer([this] { Fire(); });
+        }
+        target = timer.get();
+    }
+    if (!target) return;
+    if (run)
+        target->Start(interval);
     else
-        QMetaObject::invokeMethod(target, apply, Qt::QueuedConnection);
+        target->Stop();
 }
 
 void TqzTimer::Fire()

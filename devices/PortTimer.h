@@ -3,14 +3,17 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
-class QTimer;
+namespace platform {
+class LoopTimer;
+}
 
-// A timer on the event loop of the thread that made it. It runs only while
-// it is enabled, its interval is not zero and a handler is set. Its
-// properties may be set from any thread: the change reaches the timer
-// through its thread's event loop. A handler that throws is ignored, as a
-// timer has nobody to tell. With no event loop running it never fires.
+// A timer on the application's event loop. It runs only while it is enabled,
+// its interval is not zero and a handler is set. Its properties may be set
+// from any thread: the change reaches the timer through the event loop. A
+// handler that throws is ignored, as a timer has nobody to tell. With no
+// event loop running when it is started it never fires.
 class TqzTimer {
 public:
     TqzTimer();
@@ -28,7 +31,9 @@ private:
     std::atomic<int> interval { 1000 };
     std::atomic<bool> enabled { true };
     std::function<void()> onTimer;
-    std::unique_ptr<QTimer> timer;
+    // Made when it is first started with an event loop running.
+    std::unique_ptr<platform::LoopTimer> timer;
+    std::mutex timerMaking;
     void Update();
     void Fire();
 };

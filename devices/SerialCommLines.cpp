@@ -4,9 +4,8 @@
 #include "devices/PnpString.h"
 #include "devices/PortSysUtils.h"
 #include "devices/SerialComm.h"
+#include "platform/EventLoop.h"
 #include "platform/Events.h"
-
-#include <QCoreApplication>
 
 #include <atomic>
 #include <chrono>
@@ -147,7 +146,7 @@ void Pause(int ms, const bool* stopFlag)
 {
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
     while (Clock::now() < end && !(stopFlag && *stopFlag)) {
-        if (QCoreApplication::instance())
+        if (platform::applicationLoop())
             platform::WaitForEvents(1);
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

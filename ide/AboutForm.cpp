@@ -1,7 +1,7 @@
 #include "ide/AboutForm.h"
 
 #include "ide/AboutInfo.h"
-#include "platform/AnsiText.h"
+#include "platform/gui/QtText.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "ide/FindForm.h"
 #include "interpreter/Codes_class.h"
-#include "platform/AnsiText.h"
 #include "platform/MessageBoxes.h"
+#include "platform/gui/QtText.h"
 #include "platform/gui/RtfDocument.h"
 
 #include <QApplication>

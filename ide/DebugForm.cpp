@@ -3,8 +3,8 @@
 #include "ide/VTableForm.h"
 #include "ide/VariablesList.h"
 #include "ide/WatchExpressions.h"
-#include "platform/AnsiText.h"
 #include "platform/Events.h"
+#include "platform/gui/QtText.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

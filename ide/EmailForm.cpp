@@ -1,6 +1,6 @@
 #include "ide/EmailForm.h"
 
-#include "platform/AnsiText.h"
+#include "platform/gui/QtText.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

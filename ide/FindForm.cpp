@@ -1,6 +1,6 @@
 #include "ide/FindForm.h"
 
-#include "platform/AnsiText.h"
+#include "platform/gui/QtText.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "ide/IdeDialogs.h"
 
-#include "platform/AnsiText.h"
+#include "platform/gui/QtText.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -1,7 +1,7 @@
 #include "ide/VTableForm.h"
 
 #include "ide/VariablesList.h"
-#include "platform/AnsiText.h"
+#include "platform/gui/QtText.h"
 
 #include <QFont>
 #include <QFontMetrics>

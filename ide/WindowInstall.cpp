@@ -4,8 +4,9 @@
 #include "devices/widgets/CommConfigForm.h"
 #include "ide/Forms.h"
 #include "ide/IdeMain.h"
-#include "platform/KeyMap.h"
 #include "platform/SystemQueries.h"
+#include "platform/gui/QtEventLoop.h"
+#include "platform/gui/QtKeys.h"
 #include "runner/DeferredScreen.h"
 #include "runner/WindowParts.h"
 #include "screen/ScreenForm.h"
@@ -14,11 +15,36 @@
 #include <QApplication>
 #include <QSize>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
-QCoreApplication* MakeApplication(int& argc, char** argv)
+// Qt's own diagnostics would mix with the program's standard error, which a
+// headless run reserves for message boxes.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    auto* application = new QApplication(argc, argv);
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        std::abort();
+    }
+}
+
+class HeadlessApplication : public platform::ApplicationHandle {
+public:
+    HeadlessApplication(int& argc, char** argv)
+        : application(argc, argv)
+    { }
+
+private:
+    QApplication application;
+};
+
+std::unique_ptr<platform::ApplicationHandle> MakeApplication(int& argc, char** argv, const char* name)
+{
+    qInstallMessageHandler(QuietMessages);
+    if (name) QCoreApplication::setApplicationName(name);
+    auto application = std::make_unique<HeadlessApplication>(argc, argv);
     platform::InstallKeyTracking();
     return application;
 }
@@ -51,6 +77,7 @@ std::unique_ptr<HeadlessWindow> MakeHeadlessWindow(FILE* out, FILE* in)
 void InstallWindowParts()
 {
     platform::setDesktopQueries(&platform::QtDesktopQueries());
+    platform::setEventLoop(&platform::QtEventLoop());
     InstallImageParts();
     InstallRobotParts();
     // The serial component's line settings are edited in a dialog.

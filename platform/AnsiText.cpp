@@ -12,24 +12,12 @@ constexpr char16_t highControlRange[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 0x98
 };
 
-char16_t characterOfByte(unsigned char byte)
-{
-    if (byte >= 0x80 && byte <= 0x9F) return highControlRange[byte - 0x80];
-    return byte;
-}
-
-char byteOfCharacter(char16_t character)
-{
-    char byte = '?';
-    characterToByte(character, byte);
-    return byte;
-}
-
 } // namespace
 
 char32_t byteToCharacter(unsigned char byte)
 {
-    return characterOfByte(byte);
+    if (byte >= 0x80 && byte <= 0x9F) return highControlRange[byte - 0x80];
+    return byte;
 }
 
 bool characterToByte(char32_t character, char& byte)
@@ -45,37 +33,6 @@ bool characterToByte(char32_t character, char& byte)
         }
     }
     return false;
-}
-
-QString toQString(const AnsiString& text)
-{
-    QString result;
-    result.resize(static_cast<qsizetype>(text.size()));
-    for (size_t k = 0; k < text.size(); ++k)
-        result[static_cast<qsizetype>(k)] = QChar(characterOfByte(static_cast<unsigned char>(text[k])));
-    return result;
-}
-
-QStringList linesOf(const AnsiString& text)
-{
-    QString all = toQString(text);
-    all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList lines = all.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
-
-AnsiString fromQString(const QString& text)
-{
-    AnsiString result;
-    result.reserve(static_cast<size_t>(text.size()));
-    for (qsizetype k = 0; k < text.size(); ++k) {
-        char16_t unit = text[k].unicode();
-        // A surrogate pair is one character that Windows-1252 lacks.
-        if (QChar::isHighSurrogate(unit) && k + 1 < text.size() && text[k + 1].isLowSurrogate()) ++k;
-        result.push_back(QChar::isSurrogate(unit) ? '?' : byteOfCharacter(unit));
-    }
-    return result;
 }
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/Application.h"
 
-#include <QCoreApplication>
+#include "platform/EventLoop.h"
 
 namespace platform {
 
@@ -18,7 +18,7 @@ void setApplicationMaker(ApplicationMaker maker)
 
 void RequireApplication()
 {
-    if (applicationMaker && !QCoreApplication::instance()) {
+    if (applicationMaker && !applicationLoop()) {
         // Cleared first: whatever the making itself asks for finds it done.
         const ApplicationMaker maker = applicationMaker;
         applicationMaker = nullptr;

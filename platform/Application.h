@@ -7,6 +7,13 @@
 // first; with no maker set (the environment, tests) asking does nothing.
 namespace platform {
 
+// An application object made by the window module: destroying the handle
+// tears the application down.
+class ApplicationHandle {
+public:
+    virtual ~ApplicationHandle() = default;
+};
+
 using ApplicationMaker = void (*)();
 void setApplicationMaker(ApplicationMaker maker);
 // Makes the application unless one exists or none can be made.

@@ -1,16 +1,14 @@
 #include "platform/Events.h"
 #include "platform/Application.h"
+#include "platform/EventLoop.h"
 #include "platform/Waits.h"
-
-#include <QCoreApplication>
-#include <QEventLoop>
 
 namespace platform {
 
 void ProcessMessages()
 {
     DoIdleWork();
-    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (EventLoop* loop = applicationLoop()) loop->ProcessPending();
 }
 
 void WaitForEvents(int maxMilliseconds)

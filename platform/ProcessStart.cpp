@@ -9,6 +9,14 @@
 namespace platform {
 
 namespace {
+
+QString ParameterText(const AnsiString& text)
+{
+    QString result;
+    for (const unsigned char byte : text)
+        result += QChar(static_cast<char16_t>(byteToCharacter(byte)));
+    return result;
+}
 ChildOutput childOutput = ChildOutput::Discarded;
 bool startAllowed = true;
 } // namespace
@@ -31,7 +39,7 @@ int64_t startProgram(const AnsiString& program, const AnsiString& parameters, St
     // the child has ended.
     auto* process = new QProcess;
     process->setProgram(QFile::decodeName(program.c_str()));
-    process->setArguments(QProcess::splitCommand(toQString(parameters)));
+    process->setArguments(QProcess::splitCommand(ParameterText(parameters)));
     process->setStandardInputFile(QProcess::nullDevice());
     if (childOutput == ChildOutput::Discarded) {
         process->setStandardOutputFile(QProcess::nullDevice());

@@ -1,9 +1,6 @@
 #include "platform/Waits.h"
 #include "platform/Application.h"
-
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
+#include "platform/EventLoop.h"
 
 #include <algorithm>
 #include <thread>
@@ -27,23 +24,16 @@ public:
     void WaitForEvents(milliseconds timeout) override
     {
         DoIdleWork();
-        if (!QCoreApplication::instance()) {
+        if (EventLoop* loop = applicationLoop())
+            loop->WaitForEvents(std::max<milliseconds>(timeout, milliseconds(1)));
+        else
             std::this_thread::sleep_for(timeout);
-            return;
-        }
-        // The timer only wakes the blocking call; its timeout does nothing. A
-        // coarse timer may fire 5% late, which a 40 ms slice would notice.
-        QTimer wake;
-        wake.setSingleShot(true);
-        wake.setTimerType(Qt::PreciseTimer);
-        wake.start(std::max<milliseconds>(timeout, milliseconds(1)));
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
 
     void ProcessPending() override
     {
         DoIdleWork();
-        if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (EventLoop* loop = applicationLoop()) loop->ProcessPending();
     }
 
     void Sleep(WaitClock::duration span) override { std::this_thread::sleep_for(span); }

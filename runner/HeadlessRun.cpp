@@ -4,25 +4,12 @@
 #include "platform/SystemQueries.h"
 #include "runner/WindowParts.h"
 
-#include <QCoreApplication>
-
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
 
 HeadlessRun* current = nullptr;
-
-// Qt's own diagnostics would mix with the program's standard error, which a
-// headless run reserves for message boxes.
-void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-        std::abort();
-    }
-}
 
 // The locale as the application object sets it when it is made, with numbers
 // in the C locale: a run sees the same locale whether or not it was made.
@@ -45,9 +32,7 @@ HeadlessRun::HeadlessRun(int argc, char** argv, Naming applicationNaming)
 {
     current = this;
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    qInstallMessageHandler(QuietMessages);
     SetLocale();
-    if (naming == Naming::Environment) QCoreApplication::setApplicationName("Quorvatine");
     platform::setApplicationMaker(&HeadlessRun::MakeApplication);
     // The desktop, clipboard and key queries answer as the headless window
     // makes them answer, before it is made too.
@@ -65,6 +50,7 @@ HeadlessRun::~HeadlessRun()
 void HeadlessRun::MakeApplication()
 {
     if (!current) return;
-    current->application.reset(Window().makeApplication(current->argumentCount, current->arguments));
+    current->application = Window().makeApplication(
+        current->argumentCount, current->arguments, current->naming == Naming::Environment ? "Quorvatine" : nullptr);
     SetLocale();
 }

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "platform/Application.h"
 #include "runner/DeferredScreen.h"
 
 #include <memory>
-
-class QCoreApplication;
 
 // The process of a headless run: standard output and input stand for the
 // screen, and the application object and the screen's window are made only
@@ -32,6 +31,6 @@ private:
     char** arguments;
     Naming naming;
     // Declared in this order so that the window goes before the application.
-    std::unique_ptr<QCoreApplication> application;
+    std::unique_ptr<platform::ApplicationHandle> application;
     std::unique_ptr<DeferredScreen> screen;
 };

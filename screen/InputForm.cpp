@@ -1,6 +1,6 @@
 #include "screen/InputForm.h"
 
-#include "platform/AnsiText.h"
+#include "platform/gui/QtText.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

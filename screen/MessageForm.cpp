@@ -1,7 +1,7 @@
 #include "screen/MessageForm.h"
 
-#include "platform/AnsiText.h"
 #include "platform/RichText.h"
+#include "platform/gui/QtText.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

@@ -1,11 +1,11 @@
 #include "platform/SystemQueries.h"
 #include "screen/ScreenForm.h"
 
-#include "platform/AnsiText.h"
 #include "platform/Events.h"
-#include "platform/KeyMap.h"
 #include "platform/RegularFiles.h"
 #include "platform/gui/Colors.h"
+#include "platform/gui/QtKeys.h"
+#include "platform/gui/QtText.h"
 #include "screen/InputCodes.h"
 #include "screen/ScreenWidgets.h"
 

@@ -1,6 +1,6 @@
 #include "screen/ScreenForm.h"
 
-#include "platform/AnsiText.h"
+#include "platform/gui/QtText.h"
 #include "screen/ScreenWidgets.h"
 #include "screen/controls/Button.h"
 #include "screen/controls/CheckBox.h"

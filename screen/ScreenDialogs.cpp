@@ -2,8 +2,8 @@
 
 #include "platform/widgets/QtDialogs.h"
 
-#include "platform/AnsiText.h"
 #include "platform/gui/Colors.h"
+#include "platform/gui/QtText.h"
 #include "screen/InputForm.h"
 #include "screen/MessageForm.h"
 #include "screen/ScreenPrinter.h"

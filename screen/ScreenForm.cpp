@@ -2,10 +2,10 @@
 #include "platform/SystemQueries.h"
 
 #include "canvas/ScreenFont.h"
-#include "platform/AnsiText.h"
-#include "platform/KeyMap.h"
 #include "platform/MessageBoxes.h"
-#include "platform/WindowWatch.h"
+#include "platform/gui/QtKeys.h"
+#include "platform/gui/QtText.h"
+#include "platform/gui/WindowWatch.h"
 #include "runner/ScreenSizing.h"
 #include "screen/InputCodes.h"
 #include "screen/ScreenWidgets.h"

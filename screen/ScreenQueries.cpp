@@ -1,4 +1,4 @@
-#include "platform/AnsiText.h"
+#include "platform/gui/QtText.h"
 #include "screen/ScreenForm.h"
 #include "screen/ScreenPrinter.h"
 #include "screen/ScreenWidgets.h"

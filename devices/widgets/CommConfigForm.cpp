@@ -1,7 +1,7 @@
 #include "devices/widgets/CommConfigForm.h"
 
 #include "devices/CommConfigDialog.h"
-#include "platform/AnsiText.h"
+#include "platform/gui/QtText.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

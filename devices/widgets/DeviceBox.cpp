@@ -1,6 +1,6 @@
 #include "devices/widgets/DeviceBox.h"
 
-#include "platform/AnsiText.h"
+#include "platform/gui/QtText.h"
 
 #include <QThread>
 

@@ -1,7 +1,7 @@
 #include "ide/editor/QtPrintSurface.h"
 
-#include "platform/AnsiText.h"
 #include "platform/gui/Colors.h"
+#include "platform/gui/QtText.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>

@@ -2,7 +2,7 @@
 
 #include "ide/editor/CustomPainter.h"
 #include "ide/editor/QtKeyMap.h"
-#include "platform/AnsiText.h"
+#include "platform/gui/QtText.h"
 
 #include <QApplication>
 #include <QClipboard>

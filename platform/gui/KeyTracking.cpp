@@ -1,4 +1,4 @@
-#include "platform/KeyMap.h"
+#include "platform/gui/QtKeys.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
 #include "platform/widgets/QtDialogs.h"
-#include "platform/AnsiText.h"
+#include "platform/gui/QtText.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "platform/widgets/QtMessageBoxes.h"
 
-#include "platform/AnsiText.h"
+#include "platform/gui/QtText.h"
 
 #include <QApplication>
 #include <QMessageBox>

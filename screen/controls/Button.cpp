@@ -1,6 +1,6 @@
 #include "screen/controls/Button.h"
 
-#include "platform/AnsiText.h"
+#include "platform/gui/QtText.h"
 
 using namespace controls;
 

@@ -1,7 +1,7 @@
 #include "screen/controls/CheckBox.h"
 
 #include "pictures/Palette.h"
-#include "platform/AnsiText.h"
+#include "platform/gui/QtText.h"
 
 using namespace controls;
 

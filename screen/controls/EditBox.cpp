@@ -1,7 +1,7 @@
 #include "screen/controls/EditBox.h"
 
 #include "pictures/Palette.h"
-#include "platform/AnsiText.h"
+#include "platform/gui/QtText.h"
 
 #include <QKeyEvent>
 

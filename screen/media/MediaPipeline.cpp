@@ -4,7 +4,7 @@
 
 #include "screen/media/MediaPipeline.h"
 
-#include "platform/AnsiText.h"
+#include "platform/gui/QtText.h"
 
 #include <QFileInfo>
 #include <QUrl>

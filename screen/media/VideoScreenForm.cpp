@@ -1,6 +1,6 @@
 #include "screen/media/VideoScreenForm.h"
 
-#include "platform/AnsiText.h"
+#include "platform/gui/QtText.h"
 #include "screen/media/MediaSlot.h"
 #include "screen/media/VideoPanel.h"
 

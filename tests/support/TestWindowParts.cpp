@@ -1,6 +1,7 @@
 #include "canvas/ImagePartsInstaller.h"
 #include "platform/SystemQueries.h"
 #include "platform/WindowModule.h"
+#include "platform/gui/QtEventLoop.h"
 #include "screen/robot/RobotParts.h"
 
 // Tests link the window parts in-process: asking for the window module
@@ -11,6 +12,7 @@ namespace {
 void InstallForTests()
 {
     platform::setDesktopQueries(&platform::QtDesktopQueries());
+    platform::setEventLoop(&platform::QtEventLoop());
     InstallImageParts();
     InstallRobotParts();
 }

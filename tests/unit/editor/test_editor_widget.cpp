@@ -1,7 +1,7 @@
 #include "ide/editor/BasicScheme.h"
 #include "ide/editor/SchemePainter.h"
 #include "ide/editor/SxEditor.h"
-#include "platform/AnsiText.h"
+#include "platform/gui/QtText.h"
 
 #include <QApplication>
 #include <QClipboard>

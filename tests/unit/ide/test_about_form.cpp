@@ -3,7 +3,7 @@
 #include "ide/AboutInfo.h"
 #include "ide/DurnixEditForm.h"
 #include "ide/IdeDialogs.h"
-#include "platform/AnsiText.h"
+#include "platform/gui/QtText.h"
 #include "tests/support/QtTestApplication.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "ide/CodesHelpForm.h"
 #include "ide/FindForm.h"
-#include "platform/AnsiText.h"
 #include "platform/MessageBoxes.h"
+#include "platform/gui/QtText.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "ide/VTableForm.h"
 #include "interpreter/ProgramFiles.h"
 #include "interpreter/RunHooks.h"
-#include "platform/AnsiText.h"
 #include "platform/MessageBoxes.h"
+#include "platform/gui/QtText.h"
 #include "screen/ScreenForm.h"
 #include "tests/support/RunHarness.h"
 

@@ -1,6 +1,6 @@
-#include "platform/AnsiText.h"
-#include "platform/KeyMap.h"
 #include "platform/gui/Colors.h"
+#include "platform/gui/QtKeys.h"
+#include "platform/gui/QtText.h"
 
 #include <gtest/gtest.h>
 

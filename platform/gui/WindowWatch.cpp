@@ -1,4 +1,4 @@
-#include "platform/WindowWatch.h"
+#include "platform/gui/WindowWatch.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
