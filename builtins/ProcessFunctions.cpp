@@ -4,12 +4,9 @@
 #include "interpreter/RunScreen.h"
 #include "platform/ProcessStart.h"
 #include "support/FileNames.h"
+#include "support/ProgramSearch.h"
 
-#include <QStandardPaths>
-#include <QString>
 #include <cfenv>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // Starting other programs, and the name of the program being run.
 
@@ -33,12 +30,6 @@ const AnsiString& Get()
 
 namespace {
 
-bool IsExecutableFile(const AnsiString& path)
-{
-    struct stat status { };
-    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
 // A name with a separator is a path; a bare name is looked for in the current
 // folder, then on PATH. Empty when there is no such program.
 AnsiString FindProgram(const AnsiString& name)
@@ -46,10 +37,9 @@ AnsiString FindProgram(const AnsiString& name)
     if (name.empty() || FileNames::StartsWithDrive(name)) return {};
     const bool isPath = name.find('/') != AnsiString::npos || name.find('\\') != AnsiString::npos;
     const std::optional<AnsiString> resolved = FileNames::Resolve(name);
-    if (resolved && IsExecutableFile(*resolved)) return FileNames::Absolute(*resolved);
+    if (resolved && FileNames::IsExecutableFile(*resolved)) return FileNames::Absolute(*resolved);
     if (isPath) return {};
-    const QString found = QStandardPaths::findExecutable(QString::fromLocal8Bit(name.c_str()));
-    return found.isEmpty() ? AnsiString() : AnsiString(found.toLocal8Bit().constData());
+    return FileNames::FindOnSearchPath(name);
 }
 
 void Spawn(FunctionCall& call)

@@ -1,14 +1,35 @@
 #include "runner/IdePaths.h"
+#include "support/FileNames.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QStandardPaths>
-
+#include <cstdlib>
+#include <filesystem>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/auxv.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
 constexpr const char* settingsName = "Quorvatine.INI";
+// The environment's name among the user's configuration folders; no
+// organization folder above it.
+constexpr const char* applicationName = "Quorvatine";
+
+AnsiString Variable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+} // namespace
+
+AnsiString IdePaths::UserConfigFolder()
+{
+    const AnsiString configHome = Variable("XDG_CONFIG_HOME");
+    if (!configHome.empty() && configHome[0] == '/') return configHome + "/" + applicationName;
+    // Without a home the root stands in for it (and adds no "/" of its own).
+    AnsiString home = FileNames::CleanPath(Variable("HOME"));
+    if (home == "/") home.clear();
+    return home + "/.config/" + applicationName;
 }
 
 IdePaths IdePaths::ForExecutable(const AnsiString& executable)
@@ -19,19 +40,27 @@ IdePaths IdePaths::ForExecutable(const AnsiString& executable)
     paths.programFolder = slash == AnsiString::npos ? AnsiString("./") : executable.substr(0, slash + 1);
     paths.settingsFile = paths.programFolder + settingsName;
     if (::access(paths.programFolder.c_str(), W_OK) != 0) {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-        if (!folder.isEmpty()) {
-            QDir().mkpath(folder);
-            paths.settingsFile = QFile::encodeName(folder).toStdString() + "/" + settingsName;
-        }
+        const AnsiString folder = UserConfigFolder();
+        // A folder that cannot be made shows when the settings are saved.
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        paths.settingsFile = folder + "/" + settingsName;
     }
     return paths;
 }
 
 AnsiString IdePaths::RunningExecutable()
 {
-    char buffer[4096];
+    char buffer[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (n > 0) return AnsiString(buffer, static_cast<size_t>(n));
-    return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    // Without /proc: the file that exec was given, made absolute with its
+    // links resolved. Empty when even that is gone.
+    const char* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+    if (!started) return {};
+    char* resolved = ::realpath(started, nullptr);
+    if (!resolved) return {};
+    AnsiString path = resolved;
+    std::free(resolved);
+    return path;
 }

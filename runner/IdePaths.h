@@ -14,6 +14,10 @@ struct IdePaths {
     // The settings file lies beside the executable; when that folder cannot
     // be written, in the user's configuration folder under the same name.
     static IdePaths ForExecutable(const AnsiString& executable);
+    // The environment's folder among the user's configuration folders: under
+    // $XDG_CONFIG_HOME when that is an absolute path, else under
+    // $HOME/.config. Not made here.
+    static AnsiString UserConfigFolder();
     // The path of the running program's own executable.
     static AnsiString RunningExecutable();
 };

@@ -305,4 +305,28 @@ AnsiString Absolute(const AnsiString& name)
     return folder + path;
 }
 
+AnsiString CleanPath(const AnsiString& path)
+{
+    if (path.empty()) return path;
+    const bool absolute = path[0] == '/';
+    std::vector<AnsiString> kept;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == AnsiString::npos) end = path.size();
+        AnsiString component = path.substr(start, end - start);
+        start = end + 1;
+        if (component.empty() || component == ".") continue;
+        if (component == ".." && !kept.empty() && kept.back() != "..") {
+            kept.pop_back();
+            continue;
+        }
+        kept.push_back(std::move(component));
+    }
+    AnsiString clean = absolute ? "/" : "";
+    for (size_t k = 0; k < kept.size(); ++k)
+        clean += (k ? "/" : "") + kept[k];
+    return clean.empty() ? AnsiString(".") : clean;
+}
+
 } // namespace FileNames

@@ -52,4 +52,11 @@ AnsiString CurrentFolder();
 // name made absolute against the current folder ("/" separators).
 AnsiString Absolute(const AnsiString& name);
 
+// A path of this system (only "/" separates) without its redundant parts, by
+// its text alone: runs of "/" become one, "." components go, a ".." takes the
+// component before it away (a leading one stays, after the root too), and a
+// trailing "/" goes. What is left of a relative path may be "."; an empty
+// path stays empty.
+AnsiString CleanPath(const AnsiString& path);
+
 } // namespace FileNames

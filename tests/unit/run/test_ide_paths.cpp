@@ -1,0 +1,112 @@
+#include "runner/IdePaths.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+
+// Where the environment keeps its settings when its own folder cannot be
+// written: the user's configuration folder, found by the XDG rules as Qt
+// found it for the environment (named "Quorvatine", no organization).
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets or unsets one environment variable, and puts it back at its end.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* variable, const char* value)
+        : name(variable)
+    {
+        if (const char* old = std::getenv(name)) previous = old;
+        Set(value);
+    }
+    ~ScopedVariable() { Set(previous ? previous->c_str() : nullptr); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    void Set(const char* value)
+    {
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+std::string QtConfigFolder()
+{
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName("Quorvatine");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QCoreApplication::setApplicationName(name);
+    return folder.toLocal8Bit().toStdString();
+}
+
+TEST(IdePaths, UserConfigFolderFollowsTheXdgRules)
+{
+    const struct {
+        const char* configHome; // null: unset
+        const char* home;
+        const char* folder;
+        // Qt took a relative XDG_CONFIG_HOME as it was, which the XDG rules
+        // say to ignore; and it wrote a root home as "//".
+        bool asQt;
+    } cases[] = {
+        { "/tmp/xdg", "/home/u", "/tmp/xdg/Quorvatine", true },
+        { "/tmp/xdg/", "/home/u", "/tmp/xdg//Quorvatine", true },
+        { nullptr, "/home/u", "/home/u/.config/Quorvatine", true },
+        { "", "/home/u", "/home/u/.config/Quorvatine", true },
+        { nullptr, "/home//u/./", "/home/u/.config/Quorvatine", true },
+        { nullptr, "rel", "rel/.config/Quorvatine", true },
+        { "rel/xdg", "/home/u", "/home/u/.config/Quorvatine", false },
+        { nullptr, "", "/.config/Quorvatine", false },
+        { nullptr, "/", "/.config/Quorvatine", false },
+    };
+    for (const auto& c : cases) {
+        ScopedVariable configHome("XDG_CONFIG_HOME", c.configHome);
+        ScopedVariable home("HOME", c.home);
+        const std::string which = std::string(c.configHome ? c.configHome : "(unset)") + " " + c.home;
+        EXPECT_EQ(IdePaths::UserConfigFolder(), c.folder) << which;
+        if (c.asQt) {
+            EXPECT_EQ(QtConfigFolder(), c.folder) << which;
+        }
+    }
+}
+
+TEST(IdePaths, SettingsGoToTheConfigFolderWhenTheProgramFolderCannotBeWritten)
+{
+    char pattern[] = "/tmp/quorvatine-paths-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+
+    const IdePaths beside = IdePaths::ForExecutable(folder + "/quorvatine");
+    EXPECT_EQ(beside.programFolder, folder + "/");
+    EXPECT_EQ(beside.settingsFile, folder + "/Quorvatine.INI");
+
+    // The configuration folder is made, all of its path.
+    ScopedVariable configHome("XDG_CONFIG_HOME", (folder + "/config/nested").c_str());
+    const IdePaths elsewhere = IdePaths::ForExecutable(folder + "/missing/quorvatine");
+    EXPECT_EQ(elsewhere.executable, folder + "/missing/quorvatine");
+    EXPECT_EQ(elsewhere.programFolder, folder + "/missing/");
+    EXPECT_EQ(elsewhere.settingsFile, folder + "/config/nested/Quorvatine/Quorvatine.INI");
+    EXPECT_TRUE(fs::is_directory(folder + "/config/nested/Quorvatine"));
+    fs::remove_all(folder);
+}
+
+TEST(IdePaths, RunningExecutableIsThisProgram)
+{
+    EXPECT_EQ(IdePaths::RunningExecutable(), fs::canonical("/proc/self/exe").string());
+}
+
+} // namespace
