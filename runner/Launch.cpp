@@ -49,8 +49,10 @@ int LaunchMain(int argc, char** argv)
     // The USB board and image-capture libraries come only from the program's
     // own folder, once, window or headless (the board's at its first use);
     // they are freed at exit.
-    devices::Qelm().LoadOnFirstCall(platform::ExecutableFolder());
-    devices::Capture().Load(platform::ExecutableFolder());
+    const size_t slash = executable.rfind('/');
+    const std::string folder = slash == AnsiString::npos ? platform::ExecutableFolder() : executable.substr(0, slash);
+    devices::Qelm().LoadOnFirstCall(folder);
+    devices::Capture().Load(folder);
     bool headless = false;
     for (int k = 1; k < argc; ++k)
         headless = headless || std::strcmp(argv[k], "--headless") == 0;

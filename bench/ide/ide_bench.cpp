@@ -14,6 +14,7 @@
 #include "ide/IdeDialogs.h"
 #include "ide/VTableForm.h"
 #include "interpreter/RunHooks.h"
+#include "platform/gui/QtEventLoop.h"
 #include "runner/ExecutableImage.h"
 #include "runner/IdePaths.h"
 #include "screen/ScreenForm.h"
@@ -138,6 +139,8 @@ void HelpTimes(TFindForm& find)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // Runs wait on the application's events, as in the environment.
+    platform::setEventLoop(&platform::QtEventLoop());
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString();
     for (const char* name : { "one", "two" })

@@ -1,4 +1,5 @@
 #include "EngineHarness.h"
+#include "platform/StackLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -82,4 +83,19 @@ TEST(SmallStack, DeepNestsOnATwoMegabyteThreadEndWithTheirValueOrError73)
             }
         }
     }
+}
+
+// The main thread's stack bound is found without the process's memory map;
+// it must be the one the C library finds with it.
+TEST(SmallStack, MainThreadLimitIsTheLibrarys)
+{
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_getattr_np(pthread_self(), &attributes), 0);
+    void* low = nullptr;
+    size_t size = 0;
+    ASSERT_EQ(pthread_attr_getstack(&attributes, &low, &size), 0);
+    size_t guard = 0;
+    pthread_attr_getguardsize(&attributes, &guard);
+    pthread_attr_destroy(&attributes);
+    EXPECT_EQ(platform::detail::FindStackLowOnce(), reinterpret_cast<std::uintptr_t>(low) + guard);
 }

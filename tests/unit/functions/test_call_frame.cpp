@@ -132,8 +132,9 @@ TEST(CallFrame, FunctionsOfMissingFamiliesRaiseAClearError)
         if (missing == nullptr) continue;
         EngineHarness engine;
         engine.expression.trapFlag = 1;
-        EXPECT_EQ(engine.Evaluate(missing->name + "(\"x\", 1)\r\n").substr(0, 8), "error 88") << missing->name;
-        EXPECT_EQ(engine.expression.lastErrorText, "Function not available: " + missing->name);
+        EXPECT_EQ(engine.Evaluate(AnsiString(missing->name) + "(\"x\", 1)\r\n").substr(0, 8), "error 88")
+            << missing->name;
+        EXPECT_EQ(engine.expression.lastErrorText, "Function not available: " + AnsiString(missing->name));
     }
 }
 

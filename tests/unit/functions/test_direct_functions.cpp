@@ -18,7 +18,7 @@ namespace {
 std::string NameOf(int code)
 {
     for (const Codes_Class::Node& node : Vocabulary::instance().functions.entries())
-        if (node.code == code) return node.name;
+        if (node.code == code) return std::string(node.name);
     return {};
 }
 

@@ -1,7 +1,7 @@
-#include "platform/AnsiText.h"
 #include "platform/Application.h"
 #include "platform/ArgumentSplit.h"
 #include "platform/ProcessStart.h"
+#include "platform/gui/QtText.h"
 
 #include <QProcess>
 

@@ -39,12 +39,12 @@ TEST(StatementTable, UnservedWordsAreRefusedByName)
         }
     }
     if (unserved == nullptr) GTEST_SKIP() << "every statement is served";
-    const RunResult result = RunProgram("print 1\n" + unserved->name + " 1, \"x\"\nprint 2\n");
+    const RunResult result = RunProgram("print 1\n" + AnsiString(unserved->name) + " 1, \"x\"\nprint 2\n");
     EXPECT_EQ(result.output, "1\n");
     EXPECT_EQ(result.errorNumber, ErrorNumber(ErrorCode::EvaluateError));
     EXPECT_EQ(result.errorLine, 2);
     ASSERT_EQ(result.boxes.size(), 1u);
-    EXPECT_EQ(result.boxes[0].text, "Statement not available: " + unserved->name + " [in line 2]");
+    EXPECT_EQ(result.boxes[0].text, "Statement not available: " + AnsiString(unserved->name) + " [in line 2]");
 }
 
 TEST(StatementTable, MisplacedBlockWordsStaySyntaxErrors)

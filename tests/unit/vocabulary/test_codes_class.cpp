@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 // A small table built by hand shows the table's own rules apart from the
 // language's data.
 class CodesClassTest : public ::testing::Test {
@@ -85,4 +87,30 @@ TEST_F(CodesClassTest, ListNamesAndClear)
     table.Add("alpha", 5);
     ASSERT_NE(table.Lookup("alpha"), nullptr);
     EXPECT_EQ(table.Lookup("alpha")->code, 5);
+}
+
+// A table over fixed entries copies them before it grows; its index keeps the
+// first entry of a name.
+TEST(CodesClassFixed, GrowsFromFixedEntries)
+{
+    static constexpr FixedCodes<3> fixed(std::array<Codes_Class::Node, 3> {
+        Codes_Class::Node { "one", 1 }, Codes_Class::Node { "two", 2 }, Codes_Class::Node { "one", 9 } });
+    Codes_Class table = fixed.Table();
+    ASSERT_EQ(table.count(), 3);
+    EXPECT_EQ(table.entries().data(), fixed.nodes.data());
+    ASSERT_NE(table.Lookup(" ONE"), nullptr);
+    EXPECT_EQ(table.Lookup(" ONE")->code, 1);
+    EXPECT_EQ(table.Lookup("three"), nullptr);
+    for (int k = 0; k < 40; ++k)
+        table.Add("Name" + std::to_string(k), 100 + k);
+    table.Add("two", 22);
+    EXPECT_EQ(table.count(), 44);
+    EXPECT_EQ(table.Lookup("one")->code, 1);
+    EXPECT_EQ(table.Lookup("two")->code, 2);
+    EXPECT_EQ(table.Lookup("name39")->code, 139);
+    AnsiString text;
+    table.ListNames(text);
+    EXPECT_EQ(text.substr(0, 15), "one\r\ntwo\r\none\r\n");
+    // The fixed data is left as it was.
+    EXPECT_EQ(fixed.Table().count(), 3);
 }

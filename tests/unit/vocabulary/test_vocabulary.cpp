@@ -34,7 +34,7 @@ std::map<int, std::vector<AnsiString>> SharedCodes(const Codes_Class& table)
 {
     std::map<int, std::vector<AnsiString>> byCode;
     for (const auto& node : table.entries())
-        byCode[node.code].push_back(node.name);
+        byCode[node.code].emplace_back(node.name);
     std::erase_if(byCode, [](const auto& entry) { return entry.second.size() < 2; });
     return byCode;
 }
@@ -362,4 +362,26 @@ TEST(KeywordList, OtherKindsLeaveTheTextUnchanged)
     AnsiString text = "old";
     Vocabulary::instance().KeywordList(4, text);
     EXPECT_EQ(text.substr(0, 5), "and\r\n");
+}
+
+// The tables are fixed data made when the program is compiled: names written
+// with capitals are stored and found folded, and every name leads to its
+// first row.
+TEST(Vocabulary, FixedTablesFindEveryNameFolded)
+{
+    const Vocabulary& vocabulary = Vocabulary::instance();
+    for (const auto* table : { &vocabulary.statements, &vocabulary.functions, &vocabulary.constants }) {
+        std::set<std::string_view> seen;
+        for (const Codes_Class::Node& node : table->entries()) {
+            EXPECT_EQ(node.name.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string_view::npos) << node.name;
+            const Codes_Class::Node* found = table->Lookup(node.name);
+            ASSERT_NE(found, nullptr) << node.name;
+            // The first row of a name is the one found.
+            if (seen.insert(node.name).second) EXPECT_EQ(found, &node) << node.name;
+        }
+    }
+    for (const char* name : { "captureImage", "CAPTUREIMAGE", "re_setup" })
+        EXPECT_NE(vocabulary.functions.Lookup(name), nullptr) << name;
+    EXPECT_NE(vocabulary.statements.Lookup(" GeCentroids "), nullptr);
+    EXPECT_NE(vocabulary.constants.Lookup("cr_ibeam"), nullptr);
 }
