@@ -1,35 +1,84 @@
 #include "devices/CommConfigStore.h"
 
-#include <QFileInfo>
-#include <QSettings>
+#include "devices/IniValues.h"
+#include "platform/RegularFiles.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-QString Path(const AnsiString& key, const AnsiString& name)
+// A settings file of the port components holds a few records; anything much
+// larger is not one of ours and is left alone.
+constexpr size_t settingsFileLimit = 16u << 20;
+
+// A section or name that would break the file's lines cannot be stored.
+bool UsableNames(const AnsiString& key, const AnsiString& name)
 {
-    return QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size())) + '/'
-        + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    if (key.empty() || name.empty()) return false;
+    if (key.find_first_of("\r\n]") != AnsiString::npos) return false;
+    if (name.find_first_of("\r\n=") != AnsiString::npos) return false;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    if (blank(name.front()) || blank(name.back())) return false;
+    return name.front() != '[' && name.front() != ';' && name.front() != '#';
+}
+
+bool WriteAll(int descriptor, const AnsiString& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(wrote);
+    }
+    return true;
+}
+
+// The file's new text goes to a scratch file beside it that then takes its
+// place, so that a failed write leaves the old file whole.
+bool ReplaceFile(const AnsiString& file, const AnsiString& text)
+{
+    AnsiString target = file;
+    if (char resolved[PATH_MAX]; ::realpath(file.c_str(), resolved) != nullptr) target = resolved;
+    AnsiString scratch = target + ".XXXXXX";
+    const int descriptor = ::mkstemp(scratch.data());
+    if (descriptor < 0) return false;
+    bool written = WriteAll(descriptor, text) && ::fsync(descriptor) == 0;
+    written = ::close(descriptor) == 0 && written;
+    if (written) {
+        ::chmod(scratch.c_str(), 0644);
+        written = ::rename(scratch.c_str(), target.c_str()) == 0;
+    }
+    if (!written) ::unlink(scratch.c_str());
+    return written;
 }
 
 } // namespace
 
 bool StoreSettingsValue(const AnsiString& file, const AnsiString& key, const AnsiString& name, const AnsiString& bytes)
 {
-    if (file.empty() || key.empty() || name.empty()) return false;
-    QSettings settings(QString::fromLocal8Bit(file.c_str()), QSettings::IniFormat);
-    settings.setValue(Path(key, name), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    if (file.empty() || !UsableNames(key, name)) return false;
+    AnsiString text;
+    if (::access(file.c_str(), F_OK) == 0) {
+        const std::optional<AnsiString> old = platform::ReadRegularFile(file, settingsFileLimit);
+        if (!old) return false;
+        text = *old;
+    }
+    return ReplaceFile(file, ini::WriteValue(text, key, name, bytes));
 }
 
 std::optional<AnsiString> LoadSettingsValue(const AnsiString& file, const AnsiString& key, const AnsiString& name)
 {
-    if (file.empty() || key.empty() || name.empty() || !QFileInfo::exists(QString::fromLocal8Bit(file.c_str())))
-        return std::nullopt;
-    QSettings settings(QString::fromLocal8Bit(file.c_str()), QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError) return std::nullopt;
-    const QVariant value = settings.value(Path(key, name));
-    if (!value.isValid()) return std::nullopt;
-    const QByteArray bytes = value.toByteArray();
-    return AnsiString(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (file.empty() || !UsableNames(key, name)) return std::nullopt;
+    const std::optional<AnsiString> text = platform::ReadRegularFile(file, settingsFileLimit);
+    if (!text) return std::nullopt;
+    return ini::ReadValue(*text, key, name);
 }
