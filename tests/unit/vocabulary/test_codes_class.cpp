@@ -93,8 +93,13 @@ TEST_F(CodesClassTest, ListNamesAndClear)
 // first entry of a name.
 TEST(CodesClassFixed, GrowsFromFixedEntries)
 {
-    static constexpr FixedCodes<3> fixed(std::array<Codes_Class::Node, 3> {
-        Codes_Class::Node { "one", 1 }, Codes_Class::Node { "two", 2 }, Codes_Class::Node { "one", 9 } });
+    constexpr auto row = [](std::string_view name, int code) {
+        Codes_Class::Node node;
+        node.name = name;
+        node.code = code;
+        return node;
+    };
+    static constexpr FixedCodes<3> fixed(std::array { row("one", 1), row("two", 2), row("one", 9) });
     Codes_Class table = fixed.Table();
     ASSERT_EQ(table.count(), 3);
     EXPECT_EQ(table.entries().data(), fixed.nodes.data());

@@ -377,7 +377,9 @@ TEST(Vocabulary, FixedTablesFindEveryNameFolded)
             const Codes_Class::Node* found = table->Lookup(node.name);
             ASSERT_NE(found, nullptr) << node.name;
             // The first row of a name is the one found.
-            if (seen.insert(node.name).second) EXPECT_EQ(found, &node) << node.name;
+            if (seen.insert(node.name).second) {
+                EXPECT_EQ(found, &node) << node.name;
+            }
         }
     }
     for (const char* name : { "captureImage", "CAPTUREIMAGE", "re_setup" })
