@@ -1,12 +1,14 @@
 #!/bin/sh
-# A headless program that only computes and prints loads none of the window
-# system's libraries; one that draws loads the window module and draws.
+# The executable links no Qt library, and a headless program that only
+# computes, prints, writes files and starts other programs loads none; one
+# that draws loads the window module and draws.
 # Usage: run_window_module_check.sh QUORVATINE
 set -eu
 runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-printf 'print 1 + 1\n' > "$scratch/prints.bas"
+printf 'print 1 + 1\nh = filecreate("%s/f.txt")\nfileprintt h, "x"\nprint fileclose(h) + spawn("true", "", 0)\n' \
+    "$scratch" > "$scratch/prints.bas"
 printf 'line 0, 0, 20, 20\nprint pixelclr(10, 10)\n' > "$scratch/draws.bas"
 
 loaded() {
@@ -14,10 +16,15 @@ loaded() {
     grep -o 'file=[^ ]*' "$scratch/loader.txt" | sort -u
 }
 
+if readelf -d "$runner" | grep NEEDED | grep -i 'qt'; then
+    echo "the executable links the Qt libraries above"
+    exit 1
+fi
+
 libraries=$(loaded "$scratch/prints.bas")
-[ "$(cat "$scratch/out.txt")" = "2" ] || { echo "printing program: unexpected output"; exit 1; }
-if echo "$libraries" | grep -E 'libQt6(Gui|Widgets)|libqv_window'; then
-    echo "a program that only prints loaded the window libraries above"
+[ "$(tr '\n' ' ' < "$scratch/out.txt")" = "2 1 " ] || { echo "printing program: unexpected output"; exit 1; }
+if echo "$libraries" | grep -E 'libQt6|libqv_window'; then
+    echo "a program that only prints loaded the libraries above"
     exit 1
 fi
 

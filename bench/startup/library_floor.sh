@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# What loading the libraries alone costs: three empty programs that link Qt
-# Core, Qt Gui, and Qt Widgets (and end at once, making no application), timed
-# beside our runner on a one-line program. The headless runner cannot start
-# faster than the empty program that links what it links (Qt Core).
-# Needs: g++, pkg-config, Qt's development files and hyperfine.
+# What loading the libraries alone costs: empty programs in C, in C++ (the
+# C++ run-time's libraries), and linking Qt Core, Qt Gui and Qt Widgets (they
+# end at once, making no application), timed beside our runner and yabasic on
+# a one-line program. The headless runner links no Qt: it cannot start faster
+# than the empty C++ program.
+# Needs: gcc, g++, pkg-config, Qt's development files, yabasic and hyperfine.
 # Usage: bench/startup/library_floor.sh   BINARY=path times another build;
 # RUNS=n runs (default 200). The machine must be quiet.
 set -euo pipefail
@@ -23,8 +24,16 @@ for kind in Core:QCoreApplication Gui:QGuiApplication Widgets:QApplication; do
     # shellcheck disable=SC2046
     g++ -O2 -fPIC "$scratch/$module.cpp" -o "$scratch/empty_$module" $(pkg-config --cflags --libs "Qt6$module")
 done
+printf 'int main(void) { return 0; }\n' > "$scratch/c.c"
+gcc -O2 "$scratch/c.c" -o "$scratch/empty_c"
+printf '#include <string>\nint main(int argc, char** argv) { return std::string(argv[0]).size() > 4096 ? argc : 0; }\n' \
+    > "$scratch/cpp.cpp"
+g++ -O2 "$scratch/cpp.cpp" -o "$scratch/empty_cpp"
 hyperfine -N --warmup 5 --runs "$runs" --style basic \
+    -n "empty, C" "$scratch/empty_c" \
+    -n "empty, C++" "$scratch/empty_cpp" \
     -n "empty, Qt Core" "$scratch/empty_Core" \
     -n "empty, Qt Gui" "$scratch/empty_Gui" \
     -n "empty, Qt Widgets" "$scratch/empty_Widgets" \
-    -n "ours, print 1" "$binary --headless $(realpath bench/startup/one_line.bas)" 2>&1 | grep -E "^Benchmark|Time"
+    -n "ours, print 1" "$binary --headless $(realpath bench/startup/one_line.bas)" \
+    -n "yabasic, print 1" "yabasic $(realpath bench/startup/one_line.yab)" 2>&1 | grep -E "^Benchmark|Time"
