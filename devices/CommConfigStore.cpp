@@ -28,20 +28,6 @@ bool UsableNames(const AnsiString& key, const AnsiString& name)
     return name.front() != '[' && name.front() != ';' && name.front() != '#';
 }
 
-bool WriteAll(int descriptor, const AnsiString& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(wrote);
-    }
-    return true;
-}
-
 // The file's new text goes to a scratch file beside it that then takes its
 // place, so that a failed write leaves the old file whole.
 bool ReplaceFile(const AnsiString& file, const AnsiString& text)
@@ -51,7 +37,7 @@ bool ReplaceFile(const AnsiString& file, const AnsiString& text)
     AnsiString scratch = target + ".XXXXXX";
     const int descriptor = ::mkstemp(scratch.data());
     if (descriptor < 0) return false;
-    bool written = WriteAll(descriptor, text) && ::fsync(descriptor) == 0;
+    bool written = platform::WriteAll(descriptor, text.data(), text.size()) && ::fsync(descriptor) == 0;
     written = ::close(descriptor) == 0 && written;
     if (written) {
         ::chmod(scratch.c_str(), 0644);

@@ -1,6 +1,7 @@
 #include "platform/ProcessStart.h"
 #include "platform/ArgumentSplit.h"
 #include "platform/Events.h"
+#include "platform/RegularFiles.h"
 
 #include <atomic>
 #include <cerrno>
@@ -120,19 +121,6 @@ bool MakePipe(int ends[2])
     return false;
 }
 
-bool WriteAll(int fd, const void* data, size_t size)
-{
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, bytes, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Reads exactly size bytes; false at an end of file before them.
 bool ReadAll(int fd, void* data, size_t size)
 {
@@ -169,7 +157,7 @@ void NullDeviceOn(int stream, int flags)
     ResetSignalsInChild();
     ::execve(arguments.Path(), arguments.Get(), environ);
     const int error = errno;
-    WriteAll(report, &error, sizeof error);
+    platform::WriteAll(report, &error, sizeof error);
     ::_exit(127);
 }
 
@@ -203,7 +191,7 @@ int64_t StartDetached(const ArgumentVector& arguments)
         int64_t id = program;
         int error = 0;
         if (program > 0 && ReadAll(execReport[0], &error, sizeof error)) id = -1;
-        WriteAll(result[1], &id, sizeof id);
+        platform::WriteAll(result[1], &id, sizeof id);
         ::_exit(0);
     }
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);

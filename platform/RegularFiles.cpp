@@ -110,22 +110,31 @@ std::optional<AnsiString> ReadRegularFile(const AnsiString& path, size_t limit)
     return bytes;
 }
 
+bool WriteAll(int descriptor, const void* data, size_t size)
+{
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t put = ::write(descriptor, bytes, size);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            if (put == 0) errno = EIO;
+            return false;
+        }
+        bytes += put;
+        size -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
 bool WriteNamedFile(const AnsiString& path, const AnsiString& bytes)
 {
     // Without blocking, a pipe that nobody reads fails to open (ENXIO).
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     if (descriptor < 0) return false;
     ClearNonBlocking(descriptor);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            if (put == 0) errno = EIO;
-            CloseKeepingErrno(descriptor);
-            return false;
-        }
-        done += static_cast<size_t>(put);
+    if (!WriteAll(descriptor, bytes.data(), bytes.size())) {
+        CloseKeepingErrno(descriptor);
+        return false;
     }
     return ::close(descriptor) == 0;
 }

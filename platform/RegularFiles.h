@@ -48,6 +48,10 @@ std::FILE* OpenRegularStream(const AnsiString& path, const char* mode);
 // leads to anything else, the file is larger or cannot be read.
 std::optional<AnsiString> ReadRegularFile(const AnsiString& path, size_t limit);
 
+// Writes every byte to a descriptor, through interruptions. False when a
+// write fails (errno says why; EIO when it wrote nothing).
+bool WriteAll(int descriptor, const void* data, size_t size);
+
 // Writes bytes to a file the user named outright (a target on the command
 // line): any kind of file is accepted, but a pipe with no reader is refused
 // rather than waited on. False when the open, any write or the close fails,

@@ -85,18 +85,6 @@ public:
     size_t size = 0;
 };
 
-bool WriteAll(int fd, const char* p, size_t n)
-{
-    while (n > 0) {
-        const ssize_t written = ::write(fd, p, n);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        p += written;
-        n -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 } // namespace
 
 bool IsIdeExecutable(const AnsiString& path)
@@ -137,7 +125,7 @@ double CopyFileBinary(const AnsiString& source, const AnsiString& target, int mo
     bool failed = false;
     size_t got;
     while ((got = std::fread(buffer, 1, 4095, in)) > 0) {
-        if (!WriteAll(out, buffer, got)) {
+        if (!platform::WriteAll(out, buffer, got)) {
             failed = true;
             break;
         }
@@ -166,7 +154,7 @@ bool CreateExecutable(const AnsiString& executable, const AnsiString& target, co
     AnsiString body = ProtectedPrograms::MakeBody(program, seed);
     ProtectedPrograms::ScrambleBlocks(body);
     const AnsiString block = ProtectedPrograms::CompiledProgramMarker() + body;
-    bool ok = WriteAll(out, own.data, keep) && WriteAll(out, block.data(), block.size());
+    bool ok = platform::WriteAll(out, own.data, keep) && platform::WriteAll(out, block.data(), block.size());
     ok = ::fchmod(out, permissions) == 0 && ok;
     ok = ::close(out) == 0 && ok;
     if (!ok) ::unlink(target.c_str());
