@@ -1,4 +1,5 @@
 #include "builtins/DateTime.h"
+#include "base/AsciiCase.h"
 
 #include <cctype>
 #include <cmath>
@@ -68,7 +69,7 @@ bool StartsWithNoCase(std::string_view text, size_t at, std::string_view word)
 {
     if (text.size() - at < word.size()) return false;
     for (size_t k = 0; k < word.size(); ++k)
-        if (std::tolower(static_cast<unsigned char>(text[at + k])) != word[k]) return false;
+        if (AsciiLower(text[at + k]) != word[k]) return false;
     return true;
 }
 
@@ -103,7 +104,7 @@ void FormatInto(AnsiString& out, std::string_view pattern, const Parts& p, int d
     size_t k = 0;
     while (k < pattern.size()) {
         const char start = pattern[k];
-        char token = static_cast<char>(std::toupper(static_cast<unsigned char>(start)));
+        char token = AsciiUpper(start);
         if (token >= 'A' && token <= 'Z') {
             if (token == 'M' && lastLetter == 'H') token = 'N';
             lastLetter = token;
@@ -111,9 +112,7 @@ void FormatInto(AnsiString& out, std::string_view pattern, const Parts& p, int d
         // The run of the same letter (any case) that starts here.
         size_t count = 1;
         auto countRun = [&] {
-            while (k + count < pattern.size()
-                && std::toupper(static_cast<unsigned char>(pattern[k + count]))
-                    == std::toupper(static_cast<unsigned char>(start)))
+            while (k + count < pattern.size() && AsciiUpper(pattern[k + count]) == AsciiUpper(start))
                 ++count;
         };
         switch (token) {
@@ -269,7 +268,7 @@ bool ReadTime(Reader& r, double& time)
     }
     r.SkipBlanks();
     if (StartsWithNoCase(r.text, r.at, "am") || StartsWithNoCase(r.text, r.at, "pm")) {
-        const bool afternoon = std::tolower(static_cast<unsigned char>(r.text[r.at])) == 'p';
+        const bool afternoon = AsciiLower(r.text[r.at]) == 'p';
         r.at += 2;
         if (hour < 1 || hour > 12) return false;
         hour = hour % 12 + (afternoon ? 12 : 0);

@@ -1,4 +1,5 @@
 #include "devices/TunePlayer.h"
+#include "base/AsciiCase.h"
 
 #include <array>
 #include <cctype>
@@ -75,7 +76,7 @@ std::vector<TuneStep> ParseTune(const AnsiString& music)
     const size_t count = music.size();
     AnsiString text = music + " ";
     for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = AsciiUpper(c);
 
     std::vector<TuneStep> steps;
     int64_t octave = 4;

@@ -1,5 +1,6 @@
 #include "pictures/PictureFiles.h"
 
+#include "base/AsciiCase.h"
 #include "pictures/BmpCodec.h"
 #include "pictures/JpegCodec.h"
 #include "platform/RegularFiles.h"
@@ -29,9 +30,8 @@ constexpr uintmax_t MaxFileBytes = (static_cast<uintmax_t>(Picture::MaxPixels) *
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 std::string LowerExtension(const AnsiString& name)
@@ -41,7 +41,7 @@ std::string LowerExtension(const AnsiString& name)
     if (dot == AnsiString::npos || (slash != AnsiString::npos && dot < slash)) return {};
     std::string extension = name.substr(dot + 1);
     for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = AsciiLower(c);
     return extension;
 }
 

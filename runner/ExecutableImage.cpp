@@ -1,6 +1,7 @@
 #include "runner/ExecutableImage.h"
 #include "platform/RegularFiles.h"
 
+#include "base/AsciiCase.h"
 #include "interpreter/ProtectedPrograms.h"
 
 #include <cctype>
@@ -23,7 +24,7 @@ AnsiString FileNameUpper(const AnsiString& path)
     const size_t slash = path.find_last_of('/');
     AnsiString name = slash == AnsiString::npos ? path : path.substr(slash + 1);
     for (char& c : name)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = AsciiUpper(c);
     return name;
 }
 

@@ -11,11 +11,14 @@ namespace {
 
 HeadlessRun* current = nullptr;
 
-// The locale as the application object sets it when it is made, with numbers
-// in the C locale: a run sees the same locale whether or not it was made.
-void SetLocale()
+// A run starts in the C locale. The application object, when a run first
+// needs it, takes the user's (as a window's texts and input methods want);
+// numbers stay in the C locale. What a run computes does not depend on the
+// rest of the locale (case mapping, number texts and dates are the system's
+// own), so a run gives the same results whether or not the object was made,
+// and one that never makes it does not pay for reading the locale's files.
+void KeepNumbersInCLocale()
 {
-    std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
 }
 
@@ -32,7 +35,6 @@ HeadlessRun::HeadlessRun(int argc, char** argv, Naming applicationNaming)
 {
     current = this;
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    SetLocale();
     platform::setApplicationMaker(&HeadlessRun::MakeApplication);
     // The desktop, clipboard and key queries answer as the headless window
     // makes them answer, before it is made too.
@@ -52,5 +54,5 @@ void HeadlessRun::MakeApplication()
     if (!current) return;
     current->application = Window().makeApplication(
         current->argumentCount, current->arguments, current->naming == Naming::Environment ? "Quorvatine" : nullptr);
-    SetLocale();
+    KeepNumbersInCLocale();
 }
