@@ -4,9 +4,13 @@
 #include "platform/MessageBoxes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
+
+std::atomic<TPorts_Comms_IO_Form*> existingService { nullptr };
+std::atomic<const bool*> runStopFlag { nullptr };
 
 constexpr int32_t baudRates[15]
     = { 110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000 };
@@ -223,8 +227,31 @@ void TPorts_Comms_IO_Form::PlaySong(const AnsiString& music)
     }
 }
 
+TPorts_Comms_IO_Form::~TPorts_Comms_IO_Form()
+{
+    TPorts_Comms_IO_Form* self = this;
+    existingService.compare_exchange_strong(self, nullptr);
+}
+
 TPorts_Comms_IO_Form& Ports_Comms_IO_Form()
 {
     static TPorts_Comms_IO_Form service;
+    static const bool announced = [] {
+        service.SetStopFlag(runStopFlag.load());
+        existingService.store(&service);
+        return true;
+    }();
+    (void)announced;
     return service;
+}
+
+TPorts_Comms_IO_Form* ExistingPortsService()
+{
+    return existingService.load();
+}
+
+void SetPortsStopFlag(const bool* flag)
+{
+    runStopFlag.store(flag);
+    if (TPorts_Comms_IO_Form* service = existingService.load()) service->SetStopFlag(flag);
 }

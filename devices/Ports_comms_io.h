@@ -21,6 +21,9 @@
 class TPorts_Comms_IO_Form {
 public:
     TPorts_Comms_IO_Form();
+    ~TPorts_Comms_IO_Form();
+    TPorts_Comms_IO_Form(const TPorts_Comms_IO_Form&) = delete;
+    TPorts_Comms_IO_Form& operator=(const TPorts_Comms_IO_Form&) = delete;
 
     TqzComm qzComm1;
     TqzLPT qzLPT1;
@@ -91,5 +94,11 @@ private:
     void Reach(uint16_t address);
 };
 
-// The service of the process.
+// The service of the process, made when first used: a run that never reaches
+// a port, a tone or a delay of the service does not make it.
 TPorts_Comms_IO_Form& Ports_Comms_IO_Form();
+// The service if it was made, else null.
+TPorts_Comms_IO_Form* ExistingPortsService();
+// The stop flag of the run in progress (null between runs): the service's
+// waits end on it, whether it is made now or later.
+void SetPortsStopFlag(const bool* flag);

@@ -62,7 +62,7 @@ Durnix_Class::Durnix_Class(RunScreen& runScreen)
     expression.screen = &screen;
     expression.robot = &robot;
     expression.runState = &runState;
-    Ports_Comms_IO_Form().SetStopFlag(&screen.stopped);
+    SetPortsStopFlag(&screen.stopped);
 }
 
 Durnix_Class::~Durnix_Class()
@@ -71,8 +71,8 @@ Durnix_Class::~Durnix_Class()
     // media slot closes.
     screen.Media().PlayWave({}, true, false);
     screen.Media().MediaControl(0, MediaOp::CloseAll);
-    Ports_Comms_IO_Form().ResetPorts();
-    Ports_Comms_IO_Form().SetStopFlag(nullptr);
+    if (TPorts_Comms_IO_Form* ports = ExistingPortsService()) ports->ResetPorts();
+    SetPortsStopFlag(nullptr);
     gosubStack.Clear(mainVariables.get());
     if (currentVariables != mainVariables.get()) delete currentVariables;
 }

@@ -10,7 +10,11 @@ namespace {
 // Until a program uses the TCP/UDP service there is nothing to poll or reset.
 class DeviceServices : public ServiceEventSources {
 public:
-    bool SerialBytesWaiting() override { return Ports_Comms_IO_Form().SerialBytesWaiting(); }
+    bool SerialBytesWaiting() override
+    {
+        const TPorts_Comms_IO_Form* ports = ExistingPortsService();
+        return ports != nullptr && ports->SerialBytesWaiting();
+    }
     bool UdpDataArrived() override
     {
         const TTCPForm* service = ExistingTCPForm();
