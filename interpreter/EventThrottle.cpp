@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -66,11 +67,17 @@ private:
     }
 };
 
-// The runs in progress and the ticker they share.
+// The runs in progress and the ticker they share. The ticker starts at the
+// first catch-up past one tick into the first run (startAt, a steady-clock
+// time in nanoseconds; 0 once it runs or while nothing runs): until then the
+// flag stays up, and each keyword statement reads the clock instead of the
+// flag alone, which costs a few nanoseconds for those first milliseconds.
 struct Runs {
     std::mutex mutex;
     int count = 0;
     std::unique_ptr<Ticker> ticker;
+    std::atomic<int64_t> startAt { 0 };
+    bool firstCatchUpDone = false;
 };
 
 Runs& runs()
@@ -80,17 +87,45 @@ Runs& runs()
     return *all;
 }
 
+int64_t SteadyNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 } // namespace
+
+bool EventThrottle::TakeDue()
+{
+    Runs& all = runs();
+    const int64_t startAt = all.startAt.load(std::memory_order_relaxed);
+    if (startAt != 0) {
+        std::lock_guard<std::mutex> lock(all.mutex);
+        if (all.startAt.load(std::memory_order_relaxed) != 0) {
+            if (SteadyNanoseconds() < startAt) {
+                // The first statement of a run lets the window catch up at
+                // once; the next catch-up waits for the tick.
+                return !std::exchange(all.firstCatchUpDone, true);
+            }
+            all.startAt.store(0, std::memory_order_relaxed);
+            all.ticker = std::make_unique<Ticker>(due);
+            MemoryBound::SampleOnLargeTexts(false);
+        }
+    }
+    due.store(false, std::memory_order_relaxed);
+    return true;
+}
 
 EventThrottle::Running::Running()
 {
     Runs& all = runs();
     std::lock_guard<std::mutex> lock(all.mutex);
     if (all.count++ == 0) {
-        // The first statement of a run lets the window catch up at once.
         due.store(true, std::memory_order_relaxed);
         MemoryBound::Reset();
-        all.ticker = std::make_unique<Ticker>(due);
+        MemoryBound::SampleOnLargeTexts(true);
+        all.firstCatchUpDone = false;
+        all.startAt.store(SteadyNanoseconds() + std::chrono::nanoseconds(tick).count(), std::memory_order_relaxed);
     }
 }
 
@@ -98,5 +133,9 @@ EventThrottle::Running::~Running()
 {
     Runs& all = runs();
     std::lock_guard<std::mutex> lock(all.mutex);
-    if (--all.count == 0) all.ticker.reset();
+    if (--all.count == 0) {
+        all.startAt.store(0, std::memory_order_relaxed);
+        MemoryBound::SampleOnLargeTexts(false);
+        all.ticker.reset();
+    }
 }

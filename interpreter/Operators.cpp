@@ -189,7 +189,7 @@ bool JoinText(AnsiString& text, const Value& right, std::size_t before)
     const std::size_t held = before + text.size();
     if (right.tag == Tag::String) {
         if (right.s.size() > limit - held) return false;
-        if (held + right.s.size() >= TextAlgorithms::LargeText && MemoryBound::Raised()) return false;
+        if (held + right.s.size() >= TextAlgorithms::LargeText && MemoryBound::RefusesLargeText()) return false;
         text += right.s;
         return true;
     }

@@ -47,10 +47,22 @@ public:
 
     // The run's side: one relaxed load.
     static bool Raised() { return alarm.load(std::memory_order_relaxed) != 0; }
+    // Asked before a large text is built: whether the run is past its bound.
+    // In a run's first tick, before the ticker samples, it samples itself
+    // (building such a text costs far more than the look).
+    static bool RefusesLargeText()
+    {
+        if (sampleOnLargeTexts.load(std::memory_order_relaxed)) Sample();
+        return Raised();
+    }
+    // Whether large texts sample for themselves: from a run's start until its
+    // ticker runs.
+    static void SampleOnLargeTexts(bool on) { sampleOnLargeTexts.store(on, std::memory_order_relaxed); }
     // The alarm, cleared: the next needs a new sample past the bound.
     static Alarm Take() { return static_cast<Alarm>(alarm.exchange(0, std::memory_order_relaxed)); }
 
 private:
     static inline std::atomic<int> alarm { 0 };
     static inline std::atomic<bool> recovered { false };
+    static inline std::atomic<bool> sampleOnLargeTexts { false };
 };

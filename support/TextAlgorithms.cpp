@@ -67,7 +67,7 @@ void CheckTextLength(std::uint64_t length)
     // A large text is not built once the run is past its memory bound: one
     // statement could otherwise build many of them before the run sees the
     // alarm.
-    if (length >= LargeText && MemoryBound::Raised()) throw LibraryFailure { "Out of memory" };
+    if (length >= LargeText && MemoryBound::RefusesLargeText()) throw LibraryFailure { "Out of memory" };
 }
 
 char UpperChar(char c)

@@ -202,12 +202,18 @@ public:
 TEST(Waits, TickerRunsOnlyWhileAProgramRuns)
 {
     for (int run = 0; run < 2; ++run) {
-        PrintProbe screen;
+        // A run that lasts past a tick starts the ticker at its next
+        // statement; one that ends within the tick never makes the thread.
+        PrintProbe longer;
+        PrintProbe shorter;
         {
-            Durnix_Class program(screen);
-            EXPECT_EQ(program.Run("print 1\r\n"), 1);
+            Durnix_Class program(longer);
+            EXPECT_EQ(program.Run("delay 20\r\ndelay 1\r\nprint 1\r\n"), 1);
+            Durnix_Class quick(shorter);
+            EXPECT_EQ(quick.Run("print 1\r\n"), 1);
         }
-        EXPECT_TRUE(screen.tickerSeen);
+        EXPECT_TRUE(longer.tickerSeen);
+        EXPECT_FALSE(shorter.tickerSeen);
         // Between runs nothing wakes the process.
         EXPECT_FALSE(TickerThreadAlive());
     }
