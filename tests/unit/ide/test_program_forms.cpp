@@ -7,7 +7,9 @@
 
 #include <QTemporaryDir>
 
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -27,7 +29,52 @@ std::string Slurp(const std::string& path)
     return bytes;
 }
 
+// Puts the process in a Turkish locale, where the C library's toupper leaves
+// 'i' as it is (UTF-8) or makes it a dotted capital (ISO-8859-9), and back to
+// the C locale when it goes. The locale is made in a scratch folder when the
+// system has not installed it (localedef, from the locales package).
+class TurkishLocale {
+public:
+    TurkishLocale()
+    {
+        if (std::setlocale(LC_ALL, "tr_TR.UTF-8")) return;
+        const std::string folder = made.path().toStdString();
+        const std::string command = "localedef -i tr_TR -f UTF-8 " + folder + "/tr_TR.UTF-8 > /dev/null 2>&1";
+        if (std::system(command.c_str()) == -1) return;
+        setenv("LOCPATH", folder.c_str(), 1);
+        std::setlocale(LC_ALL, "tr_TR.UTF-8");
+    }
+    ~TurkishLocale()
+    {
+        std::setlocale(LC_ALL, "C");
+        unsetenv("LOCPATH");
+    }
+    bool Active() const { return std::toupper('i') != 'I'; }
+
+private:
+    QTemporaryDir made;
+};
+
 } // namespace
+
+TEST(ProtectedPrograms, MarkersAndTheEnvironmentsNameIgnoreTheLocale)
+{
+    QTemporaryDir dir;
+    const std::string environment = Write(dir, "env", "ELF no marker");
+    const std::string named = Write(dir, "quorvatine", "ELF QUORVATINE_COMPIL_FILE xxxxxxxxxxxx");
+    const TurkishLocale turkish;
+    if (!turkish.Active()) GTEST_SKIP() << "no Turkish locale could be made here";
+    // A stand-alone executable made under this locale must be found by its
+    // marker under any other, and the environment must know its own name.
+    EXPECT_EQ(ProtectedPrograms::BinaryFileMarker(), "QUORVATINE_BINARY_FILE");
+    EXPECT_EQ(ProtectedPrograms::CompiledProgramMarker(), "QUORVATINE_COMPIL_FILE");
+    EXPECT_TRUE(ExecutableImage::IsIdeExecutable(named));
+    const std::string target = dir.path().toStdString() + "/made";
+    ASSERT_TRUE(ExecutableImage::CreateExecutable(environment, target, "print 1\r\n", 5));
+    std::setlocale(LC_ALL, "C");
+    AnsiString program;
+    EXPECT_EQ(ExecutableImage::LoadAppendedProgram(target, program), ExecutableImage::AppendedResult::Found);
+}
 
 TEST(ProtectedPrograms, GoldenBinaryFile)
 {
