@@ -3,11 +3,9 @@
 #include "devices/IniValues.h"
 #include "platform/RegularFiles.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -179,15 +179,15 @@ AnsiString DecodeValue(std::string_view written)
             break;
         case 'x': {
             size_t next = i + 1;
-            unsigned value = 0;
+            unsigned value = 0; // the last two digits make the byte
             while (next < written.size() && IsHexDigit(written[next])) {
-                value = ((value << 4) | static_cast<unsigned>(HexValue(written[next]))) & 0xFFFFu;
+                value = ((value << 4) | static_cast<unsigned>(HexValue(written[next]))) & 0xFFu;
                 ++next;
             }
             if (next == i + 1) {
                 plain += "\\x"; // no digits: the bytes as written
             } else {
-                plain += static_cast<char>(value & 0xFF);
+                plain += static_cast<char>(value);
                 i = next - 1;
             }
             break;

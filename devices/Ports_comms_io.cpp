@@ -45,6 +45,9 @@ TPorts_Comms_IO_Form::TPorts_Comms_IO_Form()
         raise = false;
         qzLPT1.SetActive(false);
     };
+    // The run in progress, if any, reaches the service from now on.
+    SetStopFlag(runStopFlag.load());
+    existingService.store(this);
 }
 
 void TPorts_Comms_IO_Form::SetStopFlag(const bool* flag)
@@ -229,19 +232,12 @@ void TPorts_Comms_IO_Form::PlaySong(const AnsiString& music)
 
 TPorts_Comms_IO_Form::~TPorts_Comms_IO_Form()
 {
-    TPorts_Comms_IO_Form* self = this;
-    existingService.compare_exchange_strong(self, nullptr);
+    existingService.store(nullptr);
 }
 
 TPorts_Comms_IO_Form& Ports_Comms_IO_Form()
 {
     static TPorts_Comms_IO_Form service;
-    static const bool announced = [] {
-        service.SetStopFlag(runStopFlag.load());
-        existingService.store(&service);
-        return true;
-    }();
-    (void)announced;
     return service;
 }
 

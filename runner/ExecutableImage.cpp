@@ -4,7 +4,6 @@
 #include "base/AsciiCase.h"
 #include "interpreter/ProtectedPrograms.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
