@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 // Evaluates the input as a line of expressions twice, from compiled trees and
 // with the text evaluator: besides running clean under the sanitizers, both
@@ -47,8 +48,14 @@ std::string Describe(char tag, const Value& value)
         return "i:" + std::to_string(value.i);
     case Tag::Float:
         return "f:" + FloatToStr(value.f);
-    case Tag::String:
-        return "s:" + value.s;
+    case Tag::String: {
+        // A long text is told by its length and a hash: copying a text of
+        // hundreds of megabytes into the description (and comparing two such)
+        // took most of a unit's time-out under the sanitizers.
+        if (value.s.size() <= 4096) return "s:" + value.s;
+        // (The standard library's hash runs uninstrumented.)
+        return "s#" + std::to_string(value.s.size()) + ":" + std::to_string(std::hash<std::string> {}(value.s));
+    }
     default:
         return std::string(1, tag);
     }

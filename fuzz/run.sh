@@ -29,17 +29,23 @@ run_one() {
     rm -rf "$seeds"
     fuzz/seeds.sh "$name" "$seeds"
     mkdir -p "$corpus"
-    # A single input may take 30 s: the sanitizers slow everything, and a
-    # program may legally build texts of hundreds of megabytes, which takes
-    # over 10 s under them. Longer is a hang and fails the run like a crash.
-    # The fuzzer's own leak check stays on.
-    "$build/bin/fuzz_$name" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -max_len=4096 \
+    # A single input may take 30 s of a core: the sanitizers slow everything,
+    # and a program may legally build texts of hundreds of megabytes, which
+    # takes seconds under them. Longer is a hang and fails the run like a
+    # crash. The fuzzer's own leak check stays on.
+    "$build/bin/fuzz_$name" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=4096 -max_len=4096 \
         -print_final_stats=1 -artifact_prefix="$work/artifacts/$name-" "$corpus" "$seeds" > "$log" 2>&1
 }
 
 # Harnesses run side by side, as many at a time as there are cores (or
 # QV_FUZZ_JOBS: all of them at once for a long run on a shared machine).
 slots=${QV_FUZZ_JOBS:-$(nproc)}
+# The time-out counts wall time, so it grows with the harnesses that share a
+# core: fifteen at once on two cores give each an eighth of one, and a unit
+# that takes 4 s alone would pass 30 s.
+cores=$(nproc)
+sharing=$((slots < ${#harnesses[@]} ? slots : ${#harnesses[@]}))
+timeout=$((30 * ((sharing + cores - 1) / cores)))
 failed=0
 pids=()
 names=()
