@@ -1,4 +1,5 @@
 #include "interpreter/Codes_class.h"
+#include "base/AsciiCase.h"
 
 #include "interpreter/KeywordCodes.h"
 
@@ -20,18 +21,11 @@ std::string_view Trimmed(std::string_view name)
     return name.substr(first, last - first);
 }
 
-// Keywords are ASCII; folding is done byte by byte so that it never depends on
-// the user's locale.
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 AnsiString Normalised(std::string_view name)
 {
     AnsiString key(Trimmed(name));
     for (char& c : key)
-        c = Lower(c);
+        c = AsciiLower(c);
     return key;
 }
 
@@ -107,7 +101,7 @@ template <size_t Bytes, typename Row, size_t N> constexpr std::array<char, Bytes
     size_t at = 0;
     for (const Row& row : rows)
         for (const char c : std::string_view(row.name))
-            text[at++] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            text[at++] = AsciiLower(c);
     return text;
 }
 
@@ -243,7 +237,7 @@ const Codes_Class::Node* Codes_Class::Lookup(std::string_view name) const
     std::string_view key;
     if (trimmed.size() <= sizeof buffer) {
         for (size_t k = 0; k < trimmed.size(); ++k)
-            buffer[k] = Lower(trimmed[k]);
+            buffer[k] = AsciiLower(trimmed[k]);
         key = std::string_view(buffer, trimmed.size());
     } else {
         longKey = Normalised(trimmed);

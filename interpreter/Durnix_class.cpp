@@ -1,4 +1,5 @@
 #include "interpreter/Durnix_class.h"
+#include "base/AsciiCase.h"
 
 #include "devices/Ports_comms_io.h"
 
@@ -40,7 +41,7 @@ template <typename Step> void WithMemoryErrors(Expression_Class& e, Step&& step)
     if (e.tokenCode < firstFamilyCode) e.RaiseError(ErrorCode::SyntaxError);
     AnsiString name(e.tokenText);
     for (char& c : name)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        c = AsciiLower(c);
     e.customErrorText = "Statement not available: " + name;
     e.RaiseError(ErrorCode::EvaluateError);
 }

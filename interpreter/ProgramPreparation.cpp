@@ -1,3 +1,4 @@
+#include "base/AsciiCase.h"
 #include "interpreter/Durnix_class.h"
 
 #include "interpreter/ProgramFiles.h"
@@ -16,8 +17,7 @@ constexpr int CodeBitAnd = Code(StatementCode::Band); // "&" marks a by-referenc
 
 AnsiString UpperCased(AnsiString text)
 {
-    std::transform(text.begin(), text.end(), text.begin(),
-        [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); });
+    std::transform(text.begin(), text.end(), text.begin(), AsciiUpper);
     return text;
 }
 

@@ -1,3 +1,4 @@
+#include "base/AsciiCase.h"
 #include "interpreter/CompiledExpression.h"
 #include "interpreter/Expression_class.h"
 #include "interpreter/NumberText.h"
@@ -311,9 +312,8 @@ void Expression_Class::ScanToken(CachedToken& token)
         while (!IsDelimiter(*q))
             ++q;
         AnsiString word(p, q);
-        for (char& c : word) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        }
+        for (char& c : word)
+            c = AsciiLower(c);
         if (word == "#include") {
             token.text = "#include";
             finish(TokenType::Include, 0, q);

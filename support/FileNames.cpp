@@ -1,4 +1,5 @@
 #include "support/FileNames.h"
+#include "base/AsciiCase.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,16 +19,11 @@ bool IsSeparator(char c)
     return c == '/' || c == '\\';
 }
 
-char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool EqualIgnoringCase(const AnsiString& a, const AnsiString& b)
 {
     if (a.size() != b.size()) return false;
     for (size_t k = 0; k < a.size(); ++k)
-        if (LowerAscii(a[k]) != LowerAscii(b[k])) return false;
+        if (AsciiLower(a[k]) != AsciiLower(b[k])) return false;
     return true;
 }
 
@@ -35,8 +31,8 @@ bool LessIgnoringCase(const AnsiString& a, const AnsiString& b)
 {
     const size_t n = std::min(a.size(), b.size());
     for (size_t k = 0; k < n; ++k) {
-        const char x = LowerAscii(a[k]);
-        const char y = LowerAscii(b[k]);
+        const char x = AsciiLower(a[k]);
+        const char y = AsciiLower(b[k]);
         if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
     }
     if (a.size() != b.size()) return a.size() < b.size();
@@ -97,7 +93,7 @@ bool MatchWildcard(const char* mask, const char* name)
         if (*mask == '*') {
             star = mask++;
             resume = name;
-        } else if (*mask == '?' || (*mask && LowerAscii(*mask) == LowerAscii(*name))) {
+        } else if (*mask == '?' || (*mask && AsciiLower(*mask) == AsciiLower(*name))) {
             ++mask;
             ++name;
         } else if (star) {
@@ -134,7 +130,7 @@ bool MatchesMask(const AnsiString& name, AnsiString mask)
 bool StartsWithDrive(const AnsiString& name)
 {
     if (name.size() < 2 || name[1] != ':') return false;
-    const char c = LowerAscii(name[0]);
+    const char c = AsciiLower(name[0]);
     return c >= 'a' && c <= 'z';
 }
 

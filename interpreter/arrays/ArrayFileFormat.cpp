@@ -1,4 +1,5 @@
 #include "interpreter/arrays/ArrayFileFormat.h"
+#include "base/AsciiCase.h"
 
 #include <charconv>
 #include <cmath>
@@ -22,9 +23,7 @@ bool StartsWithWord(std::string_view text, std::string_view word)
 {
     if (text.size() < word.size()) return false;
     for (size_t k = 0; k < word.size(); ++k) {
-        char c = text[k];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != word[k]) return false;
+        if (AsciiLower(text[k]) != word[k]) return false;
     }
     return true;
 }

@@ -1,4 +1,5 @@
 #include "support/regex/RegexLexer.h"
+#include "base/AsciiCase.h"
 
 #include <cstring>
 
@@ -26,9 +27,7 @@ bool IsPatternWhiteSpace(char character)
 
 char ConvertCase(char character, bool upper)
 {
-    if (upper && character >= 'a' && character <= 'z') return static_cast<char>(character - 'a' + 'A');
-    if (!upper && character >= 'A' && character <= 'Z') return static_cast<char>(character - 'A' + 'a');
-    return character;
+    return upper ? AsciiUpper(character) : AsciiLower(character);
 }
 } // namespace
 
