@@ -7,7 +7,6 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <utility>
 
 namespace {
 
@@ -69,15 +68,21 @@ private:
 
 // The runs in progress and the ticker they share. The ticker starts at the
 // first catch-up past one tick into the first run (startAt, a steady-clock
-// time in nanoseconds; 0 once it runs or while nothing runs): until then the
-// flag stays up, and each keyword statement reads the clock instead of the
-// flag alone, which costs a few nanoseconds for those first milliseconds.
+// time in nanoseconds; 0 once it runs or while nothing runs). Until then the
+// flag stays up, so every keyword statement comes to TakeDue: that reads the
+// clock on every sixteenth call only and takes no lock until it is time to
+// start the ticker, which keeps those first milliseconds nearly as fast as
+// the rest of the run.
 struct Runs {
     std::mutex mutex;
     int count = 0;
     std::unique_ptr<Ticker> ticker;
     std::atomic<int64_t> startAt { 0 };
-    bool firstCatchUpDone = false;
+    // The first tick's calls and whether its one catch-up was given. Plain
+    // loads and stores: two runs on two threads at once may only lose a
+    // count, or both catch up once.
+    std::atomic<unsigned> firstTickCalls { 0 };
+    std::atomic<bool> firstCatchUpDone { false };
 };
 
 Runs& runs()
@@ -97,16 +102,21 @@ int64_t SteadyNanoseconds()
 
 bool EventThrottle::TakeDue()
 {
+    constexpr unsigned clockEvery = 16;
     Runs& all = runs();
     const int64_t startAt = all.startAt.load(std::memory_order_relaxed);
     if (startAt != 0) {
+        const unsigned calls = all.firstTickCalls.load(std::memory_order_relaxed);
+        all.firstTickCalls.store(calls + 1, std::memory_order_relaxed);
+        if (calls % clockEvery != 0 || SteadyNanoseconds() < startAt) {
+            // The first statement of a run lets the window catch up at once;
+            // the next catch-up waits for the tick.
+            if (all.firstCatchUpDone.load(std::memory_order_relaxed)) return false;
+            all.firstCatchUpDone.store(true, std::memory_order_relaxed);
+            return true;
+        }
         std::lock_guard<std::mutex> lock(all.mutex);
         if (all.startAt.load(std::memory_order_relaxed) != 0) {
-            if (SteadyNanoseconds() < startAt) {
-                // The first statement of a run lets the window catch up at
-                // once; the next catch-up waits for the tick.
-                return !std::exchange(all.firstCatchUpDone, true);
-            }
             all.startAt.store(0, std::memory_order_relaxed);
             all.ticker = std::make_unique<Ticker>(due);
             MemoryBound::SampleOnLargeTexts(false);
@@ -124,7 +134,8 @@ EventThrottle::Running::Running()
         due.store(true, std::memory_order_relaxed);
         MemoryBound::Reset();
         MemoryBound::SampleOnLargeTexts(true);
-        all.firstCatchUpDone = false;
+        all.firstTickCalls.store(0, std::memory_order_relaxed);
+        all.firstCatchUpDone.store(false, std::memory_order_relaxed);
         all.startAt.store(SteadyNanoseconds() + std::chrono::nanoseconds(tick).count(), std::memory_order_relaxed);
     }
 }
