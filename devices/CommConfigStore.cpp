@@ -27,20 +27,21 @@ bool UsableNames(const AnsiString& key, const AnsiString& name)
 }
 
 // The file's new text goes to a scratch file beside it that then takes its
-// place, so that a failed write leaves the old file whole.
+// place, so that a failed write leaves the old file whole. The new file keeps
+// the old one's permissions (a new one may be read by all).
 bool ReplaceFile(const AnsiString& file, const AnsiString& text)
 {
     AnsiString target = file;
     if (char resolved[PATH_MAX]; ::realpath(file.c_str(), resolved) != nullptr) target = resolved;
+    struct stat old { };
+    const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
     AnsiString scratch = target + ".XXXXXX";
     const int descriptor = ::mkstemp(scratch.data());
     if (descriptor < 0) return false;
-    bool written = platform::WriteAll(descriptor, text.data(), text.size()) && ::fsync(descriptor) == 0;
+    bool written = platform::WriteAll(descriptor, text.data(), text.size()) && ::fchmod(descriptor, mode) == 0
+        && ::fsync(descriptor) == 0;
     written = ::close(descriptor) == 0 && written;
-    if (written) {
-        ::chmod(scratch.c_str(), 0644);
-        written = ::rename(scratch.c_str(), target.c_str()) == 0;
-    }
+    if (written) written = ::rename(scratch.c_str(), target.c_str()) == 0;
     if (!written) ::unlink(scratch.c_str());
     return written;
 }

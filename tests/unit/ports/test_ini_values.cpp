@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 using namespace std::string_literals;
 
 namespace {
@@ -117,4 +119,19 @@ TEST(IniValues, TheStoreKeepsOtherValuesAndRefusesUnusableNames)
     EXPECT_EQ(LoadSettingsValue(folder.path().toStdString(), "K", "a"), std::nullopt);
     // Nothing is left behind beside the file.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST(IniValues, TheStoreKeepsTheFilesPermissions)
+{
+    QTemporaryDir folder;
+    const std::string file = folder.filePath("Ports.INI").toStdString();
+    ASSERT_TRUE(StoreSettingsValue(file, "K", "a", "x"));
+    struct stat status { };
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+    // A file its owner made private stays private when a value is stored.
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    ASSERT_TRUE(StoreSettingsValue(file, "K", "b", "y"));
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
