@@ -1,10 +1,15 @@
 #include "platform/RegularFiles.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace platform {
@@ -83,7 +88,7 @@ std::FILE* OpenRegularStream(const AnsiString& path, const char* mode)
 
 DescriptorCloser::~DescriptorCloser()
 {
-    if (descriptor >= 0) ::close(descriptor);
+    if (descriptor >= 0) CloseKeepingErrno(descriptor);
 }
 
 std::optional<AnsiString> ReadRegularFile(const AnsiString& path, size_t limit)
@@ -110,20 +115,95 @@ std::optional<AnsiString> ReadRegularFile(const AnsiString& path, size_t limit)
     return bytes;
 }
 
-bool WriteAll(int descriptor, const void* data, size_t size)
+namespace {
+
+// The space left under the test seam; -1 when there is no limit.
+std::atomic<int64_t> seamSpace { -1 };
+
+int64_t SeamSpace()
+{
+    static const bool fromEnvironment = [] {
+        if (const char* text = std::getenv("QUORVATINE_WRITE_SPACE"); text && *text)
+            seamSpace = std::max<int64_t>(0, std::strtoll(text, nullptr, 10));
+        return true;
+    }();
+    (void)fromEnvironment;
+    return seamSpace.load();
+}
+
+bool IsRegularDescriptor(int descriptor)
+{
+    struct stat status { };
+    return ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+void SeamTake(size_t bytes)
+{
+    int64_t left = seamSpace.load();
+    while (
+        left >= 0 && !seamSpace.compare_exchange_weak(left, std::max<int64_t>(0, left - static_cast<int64_t>(bytes))))
+        ;
+}
+
+} // namespace
+
+void SetWriteSpaceForTesting(std::optional<uint64_t> bytes)
+{
+    (void)SeamSpace(); // the environment's limit is read first, so that this one holds
+    seamSpace = bytes ? static_cast<int64_t>(std::min<uint64_t>(*bytes, INT64_MAX)) : -1;
+}
+
+size_t WriteAllCounted(int descriptor, const void* data, size_t size)
 {
     const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t put = ::write(descriptor, bytes, size);
+    // Under the test seam only regular files fill the disk.
+    const bool limited = SeamSpace() >= 0 && IsRegularDescriptor(descriptor);
+    size_t done = 0;
+    while (done < size) {
+        size_t allowed = size - done;
+        if (limited) allowed = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(allowed), seamSpace.load()));
+        if (allowed == 0) {
+            errno = ENOSPC;
+            break;
+        }
+        const ssize_t put = ::write(descriptor, bytes + done, allowed);
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) {
             if (put == 0) errno = EIO;
-            return false;
+            break;
         }
-        bytes += put;
-        size -= static_cast<size_t>(put);
+        if (limited) SeamTake(static_cast<size_t>(put));
+        done += static_cast<size_t>(put);
     }
-    return true;
+    return done;
+}
+
+bool WriteAll(int descriptor, const void* data, size_t size)
+{
+    return WriteAllCounted(descriptor, data, size) == size;
+}
+
+std::optional<uint64_t> FreeSpace(int descriptor)
+{
+    struct statvfs status { };
+    if (::fstatvfs(descriptor, &status) != 0) return std::nullopt;
+    uint64_t free = static_cast<uint64_t>(status.f_bavail) * status.f_frsize;
+    if (const int64_t left = SeamSpace(); left >= 0) free = std::min(free, static_cast<uint64_t>(left));
+    return free;
+}
+
+bool ReserveSpace(int descriptor, uint64_t offset, uint64_t length)
+{
+    if (length == 0) return true;
+    if (const int64_t left = SeamSpace(); left >= 0 && length > static_cast<uint64_t>(left)) {
+        errno = ENOSPC;
+        return false;
+    }
+    int result;
+    do
+        result = ::fallocate(descriptor, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset), static_cast<off_t>(length));
+    while (result != 0 && errno == EINTR);
+    return result == 0;
 }
 
 bool WriteNamedFile(const AnsiString& path, const AnsiString& bytes)

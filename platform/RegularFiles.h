@@ -3,6 +3,7 @@
 #include "base/Values.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 
@@ -16,7 +17,7 @@
 // only, and never block while they look.
 namespace platform {
 
-// Closes a descriptor when it goes out of scope.
+// Closes a descriptor when it goes out of scope, leaving errno as it was.
 class DescriptorCloser {
 public:
     explicit DescriptorCloser(int owned)
@@ -48,9 +49,31 @@ std::FILE* OpenRegularStream(const AnsiString& path, const char* mode);
 // leads to anything else, the file is larger or cannot be read.
 std::optional<AnsiString> ReadRegularFile(const AnsiString& path, size_t limit);
 
-// Writes every byte to a descriptor, through interruptions. False when a
-// write fails (errno says why; EIO when it wrote nothing).
+// Writes every byte to a descriptor, through interruptions and short
+// writes. False when a write fails (errno says why; EIO when the system took
+// nothing).
 bool WriteAll(int descriptor, const void* data, size_t size);
+// The same, answering how many bytes were written: fewer than size when a
+// write failed, with errno telling why.
+size_t WriteAllCounted(int descriptor, const void* data, size_t size);
+
+// The bytes that may still be written to the file system of a descriptor
+// without running out of space; nothing when the system cannot tell.
+std::optional<uint64_t> FreeSpace(int descriptor);
+
+// Sets aside the disk space of the bytes from offset to offset + length of a
+// regular file without changing its size or contents, so that writing them
+// later cannot fail for want of space. False (errno ENOSPC, or EOPNOTSUPP
+// where the file system cannot promise space) when it could not.
+bool ReserveSpace(int descriptor, uint64_t offset, uint64_t length);
+
+// Test seam: a full disk. With a limit set, writes to regular files through
+// these routines share that many bytes in all; once they are used up every
+// further write fails with ENOSPC, and FreeSpace and ReserveSpace answer as a
+// disk with that much space left would. The environment variable
+// QUORVATINE_WRITE_SPACE sets the limit when the process starts; nothing
+// (std::nullopt) lifts it.
+void SetWriteSpaceForTesting(std::optional<uint64_t> bytes);
 
 // Writes bytes to a file the user named outright (a target on the command
 // line): any kind of file is accepted, but a pipe with no reader is refused

@@ -1,0 +1,218 @@
+#include "platform/FileReplace.h"
+
+#include "platform/RegularFiles.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+uint64_t TotalSize(std::span<const std::string_view> pieces)
+{
+    uint64_t total = 0;
+    for (const std::string_view piece : pieces)
+        total += piece.size();
+    return total;
+}
+
+bool WritePieces(int descriptor, std::span<const std::string_view> pieces)
+{
+    for (const std::string_view piece : pieces)
+        if (!WriteAll(descriptor, piece.data(), piece.size())) return false;
+    return true;
+}
+
+// Writes at an offset without going through the space accounting: used only
+// over space already set aside.
+bool WriteAt(int descriptor, uint64_t offset, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t put = ::pwrite(descriptor, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            if (put == 0) errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(put));
+        offset += static_cast<uint64_t>(put);
+    }
+    return true;
+}
+
+bool ReadAt(int descriptor, AnsiString& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::pread(descriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got == 0) errno = EIO; // the file shrank meanwhile
+            return false;
+        }
+        done += static_cast<size_t>(got);
+    }
+    return true;
+}
+
+// The file that a write to path changes: path itself (also when it does not
+// exist yet), or the file its symbolic links lead to. Nothing when they lead
+// nowhere.
+std::optional<AnsiString> TargetOf(const AnsiString& path)
+{
+    struct stat link { };
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr) return std::nullopt;
+    return AnsiString(resolved);
+}
+
+AnsiString FolderOf(const AnsiString& target)
+{
+    const size_t slash = target.find_last_of('/');
+    if (slash == AnsiString::npos) return ".";
+    return slash == 0 ? AnsiString("/") : target.substr(0, slash);
+}
+
+// A new file beside the target under a name nobody uses; -1 on failure.
+int CreateScratch(const AnsiString& target, mode_t mode, AnsiString& scratch)
+{
+    static std::atomic<unsigned> made { 0 };
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        uint64_t seed = (static_cast<uint64_t>(now.tv_nsec) << 20) ^ (static_cast<uint64_t>(::getpid()) << 8) ^ made++;
+        scratch = target + ".";
+        for (int k = 0; k < 6; ++k, seed /= 36)
+            scratch += letters[seed % 36];
+        const int descriptor = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode & 0777);
+        if (descriptor >= 0 || errno != EEXIST) return descriptor;
+    }
+    return -1;
+}
+
+enum class Outcome { Written, Failed, NoScratch };
+
+Outcome WriteBeside(const AnsiString& target, std::span<const std::string_view> pieces, const ReplaceOptions& options,
+    const struct stat* old)
+{
+    const mode_t mode = options.mode ? *options.mode : old ? (old->st_mode & 07777) : 0666;
+    AnsiString scratch;
+    const int descriptor = CreateScratch(target, mode, scratch);
+    if (descriptor < 0) return Outcome::NoScratch;
+    bool written = WritePieces(descriptor, pieces);
+    if (written && old && !options.mode) {
+        // Where the user may, the file stays its owner's.
+        struct stat made { };
+        if (::fstat(descriptor, &made) == 0 && (made.st_uid != old->st_uid || made.st_gid != old->st_gid))
+            (void)::fchown(descriptor, old->st_uid, old->st_gid);
+    }
+    // The umask may have taken bits away from a mode that is to be kept.
+    if (written && (old || options.mode)) written = ::fchmod(descriptor, mode) == 0;
+    written = written && ::fsync(descriptor) == 0;
+    if (::close(descriptor) != 0) written = false;
+    written = written && ::rename(scratch.c_str(), target.c_str()) == 0;
+    if (!written) {
+        const int saved = errno;
+        ::unlink(scratch.c_str());
+        errno = saved;
+        return Outcome::Failed;
+    }
+    // The rename itself reaches the disk with the folder.
+    const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        (void)::fsync(folder);
+        ::close(folder);
+    }
+    return Outcome::Written;
+}
+
+// Changes the bytes of the file itself, so that every name it has sees them.
+// The space the new bytes need beyond the old ones is set aside first, so a
+// full disk refuses the write before anything changed; a write that fails
+// nevertheless (an I/O error, a file system that copies on write) puts the
+// old bytes back.
+bool WriteInPlace(const AnsiString& target, std::span<const std::string_view> pieces, const ReplaceOptions& options)
+{
+    const int descriptor = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (descriptor < 0) return false;
+    const DescriptorCloser closer(descriptor);
+    struct stat status { };
+    if (::fstat(descriptor, &status) != 0) return false;
+    const uint64_t oldSize = static_cast<uint64_t>(status.st_size);
+    const uint64_t newSize = TotalSize(pieces);
+    if (newSize > oldSize && !ReserveSpace(descriptor, oldSize, newSize - oldSize)) return false;
+    AnsiString before(static_cast<size_t>(oldSize), '\0');
+    if (!ReadAt(descriptor, before)) return false;
+
+    bool written = true;
+    uint64_t offset = 0;
+    for (const std::string_view piece : pieces) {
+        if (!(written = WriteAt(descriptor, offset, piece))) break;
+        offset += piece.size();
+    }
+    written = written && (newSize >= oldSize || ::ftruncate(descriptor, static_cast<off_t>(newSize)) == 0);
+    if (written && options.mode) written = ::fchmod(descriptor, *options.mode) == 0;
+    written = written && ::fsync(descriptor) == 0;
+    if (written) return true;
+    const int saved = errno;
+    (void)WriteAt(descriptor, 0, before);
+    (void)::ftruncate(descriptor, static_cast<off_t>(oldSize));
+    (void)::fsync(descriptor);
+    errno = saved;
+    return false;
+}
+
+} // namespace
+
+bool ReplaceFile(const AnsiString& path, std::span<const std::string_view> pieces, const ReplaceOptions& options)
+{
+    if (path.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    const std::optional<AnsiString> target = TargetOf(path);
+    if (!target) return false;
+    struct stat old { };
+    const bool exists = ::stat(target->c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) return false;
+    if (exists) {
+        if (!S_ISREG(old.st_mode)) {
+            errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+            return false;
+        }
+        // The user's right to change the file, decided as the open itself
+        // decides it (modes, access lists, read-only mounts, immutable files).
+        const int probe = ::open(target->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (probe < 0) return false;
+        ::close(probe);
+        if (old.st_nlink > 1) return WriteInPlace(*target, pieces, options);
+    }
+    switch (WriteBeside(*target, pieces, options, exists ? &old : nullptr)) {
+    case Outcome::Written:
+        return true;
+    case Outcome::NoScratch:
+        if (exists && (errno == EACCES || errno == EPERM)) return WriteInPlace(*target, pieces, options);
+        return false;
+    case Outcome::Failed:
+        break;
+    }
+    return false;
+}
+
+bool ReplaceFile(const AnsiString& path, std::string_view bytes, const ReplaceOptions& options)
+{
+    const std::string_view pieces[] = { bytes };
+    return ReplaceFile(path, pieces, options);
+}
+
+} // namespace platform

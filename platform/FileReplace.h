@@ -1,0 +1,48 @@
+#pragma once
+
+#include "base/Values.h"
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include <sys/types.h>
+
+// Writing a whole file so that it is never found half-written: every file the
+// environment writes for the user (programs, binary programs, executables,
+// settings, pictures) goes through here.
+//
+// The new bytes go to a scratch file beside the target; every byte is written
+// and checked, the scratch file is flushed to the disk, and only then does it
+// take the target's place. On any failure the scratch file is removed, an
+// existing target keeps its old bytes, and the answer is false with errno
+// telling why.
+//
+// The target is taken as a plain open for writing would take it:
+// - a file the user may not write is refused (EACCES, EROFS, EPERM), also
+//   when a scratch file could be made beside it;
+// - a symbolic link is written through: the file it leads to is replaced and
+//   the link stays a link; a link that leads nowhere is refused (ENOENT), as
+//   it would otherwise become a plain file where the link was;
+// - a folder is refused (EISDIR), and so is anything else that is not a
+//   regular file (EINVAL);
+// - a file under more than one name (hard links) stays one file under all of
+//   them: its bytes are changed in place, after the disk space they need has
+//   been set aside, and put back when writing them fails. The same is done
+//   when the folder lets the user change the file but not make a scratch file
+//   beside it. Where the file system cannot set space aside, such a file is
+//   refused rather than risked (EOPNOTSUPP).
+namespace platform {
+
+struct ReplaceOptions {
+    // The permission bits of the file written. Without them an existing file
+    // keeps its bits (and its owner, where the user may give it) and a new
+    // one gets 0666 less the umask, as a plain create would.
+    std::optional<mode_t> mode;
+};
+
+// Writes the pieces one after another as the whole new file.
+bool ReplaceFile(const AnsiString& path, std::span<const std::string_view> pieces, const ReplaceOptions& options = {});
+bool ReplaceFile(const AnsiString& path, std::string_view bytes, const ReplaceOptions& options = {});
+
+} // namespace platform

@@ -1,0 +1,187 @@
+#include "platform/FileReplace.h"
+#include "tests/support/FullDisk.h"
+#include "tests/support/OtherUser.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileReplaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char name[] = "/tmp/qv-replace-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        folder = name;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::permissions(folder, fs::perms::owner_all, ignored);
+        fs::remove_all(folder, ignored);
+    }
+
+    std::string Path(const std::string& name) const { return folder + "/" + name; }
+
+    std::string Write(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+        return Path(name);
+    }
+
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+    // The names in the folder: nothing may be left beside the files.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string folder;
+};
+
+TEST_F(FileReplaceTest, AFullDiskLeavesTheOldFileWhole)
+{
+    const std::string file = Write("prog.bas", "print 1\r\n");
+    // No room at all, and room for part of the new bytes.
+    for (const uint64_t room : { 0, 5 }) {
+        FullDisk disk(room);
+        errno = 0;
+        EXPECT_FALSE(platform::ReplaceFile(file, "print 2222\r\n")) << room;
+        EXPECT_EQ(errno, ENOSPC);
+        EXPECT_EQ(Read(file), "print 1\r\n");
+        EXPECT_EQ(Names(), (std::vector<std::string> { "prog.bas" }));
+        // Nor is a new file left behind, empty or half-written.
+        EXPECT_FALSE(platform::ReplaceFile(Path("new.bas"), "print 2222\r\n"));
+        EXPECT_FALSE(fs::exists(Path("new.bas")));
+    }
+    ASSERT_TRUE(platform::ReplaceFile(file, "print 2\r\n"));
+    EXPECT_EQ(Read(file), "print 2\r\n");
+    EXPECT_EQ(Names(), (std::vector<std::string> { "prog.bas" }));
+}
+
+TEST_F(FileReplaceTest, PiecesMakeOneFileWithTheGivenOrKeptMode)
+{
+    const std::string_view pieces[] = { "head ", "", "tail" };
+    ASSERT_TRUE(platform::ReplaceFile(Path("made"), pieces, { .mode = 0751 }));
+    EXPECT_EQ(Read(Path("made")), "head tail");
+    EXPECT_EQ(fs::status(Path("made")).permissions(), static_cast<fs::perms>(0751));
+
+    // A new file gets 0666 less the umask; an existing one keeps its mode.
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(platform::ReplaceFile(Path("plain"), "x"));
+    EXPECT_EQ(fs::status(Path("plain")).permissions(), static_cast<fs::perms>(0644));
+    ASSERT_EQ(::chmod(Path("plain").c_str(), 0600), 0);
+    ASSERT_TRUE(platform::ReplaceFile(Path("plain"), "y"));
+    EXPECT_EQ(fs::status(Path("plain")).permissions(), static_cast<fs::perms>(0600));
+    ::umask(mask);
+}
+
+TEST_F(FileReplaceTest, LinksAreKept)
+{
+    // A symbolic link is written through and stays a link.
+    const std::string target = Write("target.bas", "old\n");
+    fs::create_symlink("target.bas", Path("link.bas"));
+    ASSERT_TRUE(platform::ReplaceFile(Path("link.bas"), "new\n"));
+    EXPECT_TRUE(fs::is_symlink(Path("link.bas")));
+    EXPECT_EQ(Read(target), "new\n");
+
+    // A link that leads nowhere is refused and stays as it was.
+    fs::create_symlink("gone.bas", Path("dangling.bas"));
+    errno = 0;
+    EXPECT_FALSE(platform::ReplaceFile(Path("dangling.bas"), "x"));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_TRUE(fs::is_symlink(Path("dangling.bas")));
+    EXPECT_FALSE(fs::exists(Path("gone.bas")));
+
+    // A file under two names stays one file under both.
+    fs::create_hard_link(target, Path("second.bas"));
+    ASSERT_TRUE(platform::ReplaceFile(Path("second.bas"), "longer than before\n"));
+    EXPECT_EQ(fs::hard_link_count(target), 2u);
+    EXPECT_EQ(Read(target), "longer than before\n");
+    ASSERT_TRUE(platform::ReplaceFile(target, "short\n"));
+    EXPECT_EQ(Read(Path("second.bas")), "short\n");
+
+    // Without room for the longer bytes it is refused before anything changed.
+    {
+        FullDisk disk(3);
+        EXPECT_FALSE(platform::ReplaceFile(target, "much longer than before\n"));
+    }
+    EXPECT_EQ(Read(Path("second.bas")), "short\n");
+    EXPECT_EQ(Names(), (std::vector<std::string> { "dangling.bas", "link.bas", "second.bas", "target.bas" }));
+}
+
+TEST_F(FileReplaceTest, AFailedWriteInPlacePutsTheOldBytesBack)
+{
+    // A file size limit stops the write part-way after the space was set
+    // aside, as an I/O error would.
+    const std::string target = Write("target.bas", std::string(100, 'a'));
+    fs::create_hard_link(target, Path("second.bas"));
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = platform::ReplaceFile(target, std::string(10000, 'b'));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(Read(Path("second.bas")), std::string(100, 'a'));
+}
+
+TEST_F(FileReplaceTest, OnlyWhatTheUserMayWriteIsWritten)
+{
+    // A read-only file is refused as a plain open refuses it.
+    const std::string locked = Write("locked.ini", "kept");
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    EXPECT_TRUE(AsOtherUser([&] { return !platform::ReplaceFile(locked, "lost") && errno == EACCES; }));
+    EXPECT_EQ(Read(locked), "kept");
+
+    // A file the user may change in a folder where he may make nothing is
+    // changed in place.
+    const std::string open = Write("open.ini", "old");
+    ASSERT_EQ(::chmod(open.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    EXPECT_TRUE(AsOtherUser([&] { return platform::ReplaceFile(open, "new bytes"); }));
+    EXPECT_EQ(Read(open), "new bytes");
+    EXPECT_TRUE(AsOtherUser([&] { return !platform::ReplaceFile(Path("made.ini"), "x") && errno == EACCES; }));
+
+    // A folder, a pipe: no file to replace.
+    ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+    fs::create_directory(Path("sub"));
+    errno = 0;
+    EXPECT_FALSE(platform::ReplaceFile(Path("sub"), "x"));
+    EXPECT_EQ(errno, EISDIR);
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0644), 0);
+    errno = 0;
+    EXPECT_FALSE(platform::ReplaceFile(Path("pipe"), "x"));
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_TRUE(fs::is_fifo(Path("pipe")));
+}
+
+} // namespace
