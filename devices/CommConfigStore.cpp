@@ -1,12 +1,9 @@
 #include "devices/CommConfigStore.h"
 
 #include "devices/IniValues.h"
+#include "platform/FileReplace.h"
 #include "platform/RegularFiles.h"
 
-#include <climits>
-#include <cstdlib>
-
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -26,26 +23,6 @@ bool UsableNames(const AnsiString& key, const AnsiString& name)
     return name.front() != '[' && name.front() != ';' && name.front() != '#';
 }
 
-// The file's new text goes to a scratch file beside it that then takes its
-// place, so that a failed write leaves the old file whole. The new file keeps
-// the old one's permissions (a new one may be read by all).
-bool ReplaceFile(const AnsiString& file, const AnsiString& text)
-{
-    AnsiString target = file;
-    if (char resolved[PATH_MAX]; ::realpath(file.c_str(), resolved) != nullptr) target = resolved;
-    struct stat old { };
-    const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    AnsiString scratch = target + ".XXXXXX";
-    const int descriptor = ::mkstemp(scratch.data());
-    if (descriptor < 0) return false;
-    bool written = platform::WriteAll(descriptor, text.data(), text.size()) && ::fchmod(descriptor, mode) == 0
-        && ::fsync(descriptor) == 0;
-    written = ::close(descriptor) == 0 && written;
-    if (written) written = ::rename(scratch.c_str(), target.c_str()) == 0;
-    if (!written) ::unlink(scratch.c_str());
-    return written;
-}
-
 } // namespace
 
 bool StoreSettingsValue(const AnsiString& file, const AnsiString& key, const AnsiString& name, const AnsiString& bytes)
@@ -57,7 +34,9 @@ bool StoreSettingsValue(const AnsiString& file, const AnsiString& key, const Ans
         if (!old) return false;
         text = *old;
     }
-    return ReplaceFile(file, ini::WriteValue(text, key, name, bytes));
+    // Written as every file of the environment is: never half-written, a
+    // link kept, a file the user may not change left alone.
+    return platform::ReplaceFile(file, ini::WriteValue(text, key, name, bytes));
 }
 
 std::optional<AnsiString> LoadSettingsValue(const AnsiString& file, const AnsiString& key, const AnsiString& name)

@@ -12,6 +12,7 @@
 #include "interpreter/ProgramFiles.h"
 #include "interpreter/ProtectedPrograms.h"
 #include "platform/AnsiText.h"
+#include "platform/FileReplace.h"
 #include "platform/MessageBoxes.h"
 #include "runner/ExecutableImage.h"
 #include "screen/ScreenForm.h"
@@ -20,7 +21,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QTabBar>
 
@@ -64,17 +64,6 @@ AnsiString Absolute(const AnsiString& name)
 AnsiString FileTextOf(const AnsiString& text)
 {
     return text.empty() ? text : text + "\r\n";
-}
-
-bool WriteFileAtomically(const AnsiString& path, const AnsiString& bytes)
-{
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 const char* const hiddenProgramNotice[] = {
@@ -362,7 +351,7 @@ bool TDurnixEditForm::ReadProgramFile(const AnsiString& name, bool fromRecent)
 
 bool TDurnixEditForm::WriteFile(const AnsiString& path, const AnsiString& text)
 {
-    if (WriteFileAtomically(path, text)) return true;
+    if (platform::ReplaceFile(path, text)) return true;
     Box("Could not create the file " + path, errorCaption, MessageFlags::IconError);
     return false;
 }
@@ -489,7 +478,7 @@ void TDurnixEditForm::SaveBinaryClick()
     name = Absolute(name);
     const AnsiString bytes
         = ProtectedPrograms::BinaryFileBytes(EditCommands::FileText(*Memo1), static_cast<unsigned>(std::time(nullptr)));
-    if (!WriteFileAtomically(name, bytes))
+    if (!platform::ReplaceFile(name, bytes))
         Box("Could not create the file " + name, errorCaption, MessageFlags::IconError);
 }
 

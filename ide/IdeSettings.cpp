@@ -3,9 +3,7 @@
 #include "ide/editor/BasicScheme.h"
 #include "ide/editor/SchemePainter.h"
 #include "interpreter/ProgramFiles.h"
-
-#include <QFile>
-#include <QSaveFile>
+#include "platform/FileReplace.h"
 
 #include <algorithm>
 
@@ -135,14 +133,8 @@ bool Load(const AnsiString& path, IdeSettings& settings)
 
 bool Save(const AnsiString& path, const IdeSettings& settings)
 {
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const AnsiString bytes = Serialise(settings);
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // A failed write (a full disk) leaves the old settings whole.
+    return platform::ReplaceFile(path, Serialise(settings));
 }
 
 void ReadFromPainter(const TsxPainter& painter, IdeSettings& settings)

@@ -1,5 +1,6 @@
 #include "interpreter/OpenFiles.h"
 #include "interpreter/Expression_class.h"
+#include "platform/RegularFiles.h"
 
 #include <algorithm>
 #include <bit>
@@ -70,6 +71,20 @@ bool SyncBuffer(int descriptor, FileBuffer& buffer)
     return written;
 }
 
+// A write taken into the buffer is answered as written before the system
+// has seen it, so a buffer is begun only while the disk has room for it and
+// for every other pending buffer with margin to spare. On a nearly full disk
+// every write goes to the system at once and a write that does not fit is
+// answered as such.
+bool RoomToBuffer(Expression_Class& ex, int handle)
+{
+    uint64_t pending = 1;
+    for (const auto& [descriptor, buffer] : ex.fileBuffers->byDescriptor)
+        if (buffer.mode == FileBuffer::Mode::Writing) ++pending;
+    const std::optional<uint64_t> free = platform::FreeSpace(handle);
+    return free && *free >= pending * 2 * BlockSize;
+}
+
 } // namespace
 
 bool Sync(Expression_Class& ex, int handle)
@@ -107,6 +122,7 @@ size_t Write(Expression_Class& ex, int handle, const char* data, size_t size)
         return WriteAll(handle, data, size);
     }
     if (buffer->bytes.size() + size > BlockSize && !SyncBuffer(handle, *buffer)) return 0;
+    if (buffer->mode != FileBuffer::Mode::Writing && !RoomToBuffer(ex, handle)) return WriteAll(handle, data, size);
     buffer->bytes.append(data, size);
     buffer->mode = FileBuffer::Mode::Writing;
     return size;
@@ -200,17 +216,7 @@ void CloseAll(Expression_Class& ex)
 
 size_t WriteAll(int descriptor, const char* data, size_t size)
 {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t wrote = ::write(descriptor, data + done, size - done);
-        if (wrote < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        if (wrote == 0) break;
-        done += static_cast<size_t>(wrote);
-    }
-    return done;
+    return platform::WriteAllCounted(descriptor, data, size);
 }
 
 size_t ReadFully(int descriptor, char* data, size_t size)

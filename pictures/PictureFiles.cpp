@@ -3,15 +3,12 @@
 #include "base/AsciiCase.h"
 #include "pictures/BmpCodec.h"
 #include "pictures/JpegCodec.h"
+#include "platform/FileReplace.h"
 #include "platform/RegularFiles.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -102,50 +99,16 @@ std::optional<Picture> ReadBitmapFile(const AnsiString& name)
     return DecodeBmp(bytes->data(), bytes->size());
 }
 
-namespace {
-
-bool WriteBytes(std::ofstream& out, const std::vector<uint8_t>& bytes)
-{
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
-}
-
-} // namespace
-
 bool WriteBitmapFile(const AnsiString& name, const Picture& picture)
 {
     const std::vector<uint8_t> bytes = EncodeBmp(picture);
     if (bytes.empty()) return false;
-    // The picture goes to a new file beside the target, which replaces the
-    // target only once it is complete: a failed save (a full disk) leaves an
-    // existing file as it was. Where no file can be made beside it (a folder
-    // that only lets its files be changed), the target is written directly.
-    const std::string path = BitmapFileName(name);
-    // Named for this process and this save, so that two saves of one file at
-    // the same time never share it.
-    static std::atomic<unsigned> saves { 0 };
-    const std::string part = path + "." + std::to_string(::getpid()) + "-" + std::to_string(saves++) + ".part";
-    // A file the user may not change stays refused, and a link is written
-    // through rather than replaced. A pipe, socket or device in its place is
-    // no picture file: it is neither replaced nor written into.
-    if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) return false;
-    if (platform::NamesSpecialFile(path)) return false;
-    std::error_code error;
-    std::ofstream out;
-    if (!fs::is_symlink(path, error)) out.open(part, std::ios::binary | std::ios::trunc);
-    if (out.is_open()) {
-        if (WriteBytes(out, bytes)) {
-            fs::rename(part, path, error);
-            if (!error) return true;
-        }
-        fs::remove(part, error);
-        return false;
-    }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> direct(platform::OpenRegularStream(path, "wb"), std::fclose);
-    if (!direct) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), direct.get()) == bytes.size();
-    return std::fclose(direct.release()) == 0 && written;
+    // A failed save (a full disk) leaves an existing file as it was; a file
+    // the user may not change stays refused, a link is written through, and a
+    // pipe, socket or device in its place is neither replaced nor written
+    // into.
+    return platform::ReplaceFile(
+        BitmapFileName(name), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::optional<Picture> ReadPictureFile(const AnsiString& name)

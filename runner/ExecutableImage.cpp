@@ -1,4 +1,5 @@
 #include "runner/ExecutableImage.h"
+#include "platform/FileReplace.h"
 #include "platform/RegularFiles.h"
 
 #include "base/AsciiCase.h"
@@ -148,17 +149,13 @@ bool CreateExecutable(const AnsiString& executable, const AnsiString& target, co
     struct stat info;
     const mode_t permissions = ::stat(executable.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0755;
 
-    // A pipe or device named as the target is refused rather than waited on.
-    const int out = platform::OpenRegularFile(target, O_WRONLY | O_CREAT | O_TRUNC, permissions);
-    if (out < 0) return false;
     AnsiString body = ProtectedPrograms::MakeBody(program, seed);
     ProtectedPrograms::ScrambleBlocks(body);
     const AnsiString block = ProtectedPrograms::CompiledProgramMarker() + body;
-    bool ok = platform::WriteAll(out, own.data, keep) && platform::WriteAll(out, block.data(), block.size());
-    ok = ::fchmod(out, permissions) == 0 && ok;
-    ok = ::close(out) == 0 && ok;
-    if (!ok) ::unlink(target.c_str());
-    return ok;
+    // A pipe or device named as the target is refused rather than waited on,
+    // and a failed write leaves an existing target as it was.
+    const std::string_view pieces[] = { std::string_view(own.data, keep), block };
+    return platform::ReplaceFile(target, pieces, { .mode = permissions });
 }
 
 double FileAgeAsDateTime(const AnsiString& path)

@@ -23,8 +23,8 @@ double CopyFileBinary(const AnsiString& source, const AnsiString& target, int mo
 
 // Writes a stand-alone executable: the bytes of `executable` before its first
 // compiled-program marker, then the marker and the scrambled program. The
-// target gets the executable's permission bits; a half-written target is
-// removed. False when anything failed.
+// target gets the executable's permission bits; a failed write leaves an
+// existing target as it was and makes none. False when anything failed.
 bool CreateExecutable(const AnsiString& executable, const AnsiString& target, const AnsiString& program, unsigned seed);
 
 // The file's last-write time as days since 30 December 1899 (local time);

@@ -4,6 +4,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 // Array files: a header of the sizes, then one line per set element. Lines end
 // in CR LF on disk; reading takes CR LF or LF. Numbers are written and read
@@ -33,33 +37,42 @@ bool LoadFile(const AnsiString& fileName, AnsiString& bytes)
     return !std::ferror(file.get());
 }
 
-// Writes the bytes gathered so far once they are many, and at the end.
+// The file being written: the bytes gathered so far go to it once they are
+// many, and at the end.
 class Output {
 public:
-    explicit Output(std::FILE* target)
-        : file(target)
+    explicit Output(const AnsiString& fileName)
+        : descriptor(platform::OpenRegularFile(fileName, O_WRONLY | O_CREAT | O_TRUNC))
     { }
+    ~Output()
+    {
+        if (descriptor >= 0) ::close(descriptor);
+    }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    bool IsOpen() const { return descriptor >= 0; }
     AnsiString text;
     bool Flush(bool force)
     {
         if (!force && text.size() < (1u << 20)) return true;
-        const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        const bool written = platform::WriteAll(descriptor, text.data(), text.size());
         text.clear();
         return written;
     }
+    // Writes what is left and closes the file: a failure of either fails the
+    // write.
+    ArrayResult Finish()
+    {
+        const bool written = Flush(true);
+        const bool closed = ::close(std::exchange(descriptor, -1)) == 0;
+        if (!written || !closed) return ErrorCode::ArrayWriteFailed;
+        return std::nullopt;
+    }
 
 private:
-    std::FILE* file;
+    int descriptor;
 };
-
-// Writes what is left and closes the file: a failure of either fails the
-// write.
-ArrayResult Finish(Output& out, File& file)
-{
-    if (!out.Flush(true)) return ErrorCode::ArrayWriteFailed;
-    if (std::fclose(file.release()) != 0) return ErrorCode::ArrayWriteFailed;
-    return std::nullopt;
-}
 
 // The header line of both layouts: the dimension count and the sizes.
 // Defines the array; error 76 for a header that is malformed or that the
@@ -89,9 +102,8 @@ ArrayResult Arrays_Class::WriteFile(std::string_view name, const AnsiString& fil
 {
     const Node* node = Find(name);
     if (!node) return ErrorCode::ArrayNotDefined;
-    File file(platform::OpenRegularStream(fileName, "wb"));
-    if (!file) return ErrorCode::ArrayWriteFailed;
-    Output out(file.get());
+    Output out(fileName);
+    if (!out.IsOpen()) return ErrorCode::ArrayWriteFailed;
     arrayfile::AppendInt(out.text, node->dimCount);
     for (int size : node->dims) {
         out.text += ' ';
@@ -123,7 +135,7 @@ ArrayResult Arrays_Class::WriteFile(std::string_view name, const AnsiString& fil
         out.text += "\r\n";
         if (!out.Flush(false)) return ErrorCode::ArrayWriteFailed;
     }
-    return Finish(out, file);
+    return out.Finish();
 }
 
 ArrayResult Arrays_Class::ReadFile(std::string_view name, const AnsiString& fileName)
@@ -208,16 +220,15 @@ ArrayResult Arrays_Class::WriteTextLines(std::string_view name, const AnsiString
     const Node* node = Find(name);
     if (!node) return ErrorCode::ArrayNotDefined;
     if (node->dimCount != 1) return ErrorCode::ArrayWrongDimension;
-    File file(platform::OpenRegularStream(fileName, "wb"));
-    if (!file) return ErrorCode::ArrayWriteFailed;
-    Output out(file.get());
+    Output out(fileName);
+    if (!out.IsOpen()) return ErrorCode::ArrayWriteFailed;
     const DArray_Class* store = node->data.get();
     for (int k = 0; store && k < store->capacity && store->types[k] != Tag::Unset; ++k) {
         out.text += ElementText(*store, k);
         out.text += "\r\n";
         if (!out.Flush(false)) return ErrorCode::ArrayWriteFailed;
     }
-    return Finish(out, file);
+    return out.Finish();
 }
 
 ArrayResult Arrays_Class::ReadTextLines(std::string_view name, const AnsiString& fileName)

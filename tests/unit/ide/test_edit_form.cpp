@@ -15,6 +15,7 @@
 #include "platform/AnsiText.h"
 #include "platform/MessageBoxes.h"
 #include "screen/ScreenForm.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/QtTestApplication.h"
 
 #include <QAction>
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sys/stat.h>
@@ -738,6 +740,79 @@ TEST_F(EditFormTest, SaveAllWritesTitledModifiedTabs)
     // Unasked for the untitled tab's name: it keeps its text and mark.
     form->SelectTab(2);
     EXPECT_EQ(Text(), "new");
+}
+
+TEST_F(EditFormTest, AFullDiskLosesNothing)
+{
+    const std::string prog = Write("prog.bas", "print 1\r\n");
+    const std::string other = Write("other.bas", "print 2\r\n");
+    const std::string binary = Write("prog_.bas", "old binary");
+    const std::string executable = Write("made.Exe", "old executable");
+    IdeSettings stored;
+    stored.recentFiles = { "/kept.bas" };
+    ASSERT_TRUE(IdeSettingsFile::Save(folder + "/Quorvatine.INI", stored));
+    const std::string settings = Slurp(folder + "/Quorvatine.INI");
+    Start({}, QV_IDE_EXECUTABLE);
+    ASSERT_TRUE(form->OpenFile(other, false));
+    Type("x");
+    ASSERT_TRUE(form->OpenFile(prog, false));
+    Type("y");
+
+    // Room for a few bytes: every write starts, none can end.
+    FullDisk disk(3);
+    const auto failed = [&](const std::string& path) {
+        ASSERT_FALSE(boxes.shown.empty());
+        EXPECT_EQ(boxes.shown.back().text, "Could not create the file " + path);
+        EXPECT_EQ(boxes.shown.back().caption, "Quorvatine...Error...");
+        boxes.shown.clear();
+    };
+    dialogs.fileNames = { prog };
+    EXPECT_FALSE(form->SaveClick());
+    failed(prog);
+    EXPECT_EQ(form->Panel(3), "Modified");
+
+    boxes.answers = { Answer::Yes };
+    form->SaveAllClick();
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_EQ(boxes.shown[1].text, "Could not create the file " + other);
+    failed(prog);
+    EXPECT_EQ(form->TabCaption(0), "*other.bas");
+    EXPECT_EQ(form->TabCaption(1), "*prog.bas");
+    EXPECT_EQ(Slurp(prog), "print 1\r\n");
+    EXPECT_EQ(Slurp(other), "print 2\r\n");
+
+    dialogs.fileNames = { binary };
+    form->SaveBinaryClick();
+    failed(binary);
+    EXPECT_EQ(Slurp(binary), "old binary");
+
+    dialogs.fileNames = { executable };
+    form->CreateEXEClick();
+    failed(executable);
+    EXPECT_EQ(Slurp(executable), "old executable");
+
+    // Closing without saving the tabs: the settings file stays as it was.
+    boxes.answers = { Answer::No, Answer::No };
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(Slurp(folder + "/Quorvatine.INI"), settings);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string> { "Quorvatine.INI", "made.Exe", "other.bas", "prog.bas", "prog_.bas" }));
+}
+
+TEST_F(EditFormTest, SavingThroughALinkKeepsTheLink)
+{
+    const std::string real = Write("real.bas", "print 1\r\n");
+    std::filesystem::create_symlink(real, folder + "/link.bas");
+    Start();
+    ASSERT_TRUE(form->OpenFile(folder + "/link.bas", false));
+    Type("x");
+    dialogs.fileNames = { folder + "/link.bas" };
+    ASSERT_TRUE(form->SaveClick());
+    EXPECT_TRUE(std::filesystem::is_symlink(folder + "/link.bas"));
+    EXPECT_EQ(Slurp(real), "xprint 1\r\n");
 }
 
 TEST_F(EditFormTest, NewerFileOnDiskAtRun)

@@ -1,5 +1,7 @@
 #include "devices/CommConfigStore.h"
 #include "devices/IniValues.h"
+#include "tests/support/FullDisk.h"
+#include "tests/support/OtherUser.h"
 
 #include <gtest/gtest.h>
 
@@ -134,4 +136,46 @@ TEST(IniValues, TheStoreKeepsTheFilesPermissions)
     ASSERT_TRUE(StoreSettingsValue(file, "K", "b", "y"));
     ASSERT_EQ(::stat(file.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u);
+}
+
+TEST(IniValues, TheStoreWritesOnlyWhereTheUserMayAndKeepsLinks)
+{
+    QTemporaryDir folder;
+    const std::string path = folder.path().toStdString();
+    const std::string file = path + "/Ports.INI";
+    ASSERT_TRUE(StoreSettingsValue(file, "K", "a", "x"));
+    const std::string stored = ReadFile(file);
+
+    // A file its owner made read-only is left alone.
+    ASSERT_EQ(::chmod(path.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    EXPECT_TRUE(AsOtherUser([&] { return !StoreSettingsValue(file, "K", "b", "y"); }));
+    EXPECT_EQ(ReadFile(file), stored);
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+
+    // A symbolic link is written through; one that leads nowhere is refused.
+    ASSERT_EQ(::symlink("Ports.INI", (path + "/link.INI").c_str()), 0);
+    ASSERT_TRUE(StoreSettingsValue(path + "/link.INI", "K", "b", "y"));
+    EXPECT_EQ(LoadSettingsValue(file, "K", "b"), "y");
+    struct stat status { };
+    ASSERT_EQ(::lstat((path + "/link.INI").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    ASSERT_EQ(::symlink("gone.INI", (path + "/dangling.INI").c_str()), 0);
+    EXPECT_FALSE(StoreSettingsValue(path + "/dangling.INI", "K", "a", "x"));
+    ASSERT_EQ(::lstat((path + "/dangling.INI").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+
+    // A second name of the file sees every value stored under the first.
+    ASSERT_EQ(::link(file.c_str(), (path + "/second.INI").c_str()), 0);
+    ASSERT_TRUE(StoreSettingsValue(file, "K", "c", "z"));
+    EXPECT_EQ(LoadSettingsValue(path + "/second.INI", "K", "c"), "z");
+
+    // A full disk keeps the values stored before.
+    const std::string before = ReadFile(file);
+    {
+        FullDisk disk(4);
+        EXPECT_FALSE(StoreSettingsValue(file, "K", "d", "a longer value than there is room for"));
+    }
+    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::System).size(), 4);
 }
