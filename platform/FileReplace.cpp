@@ -201,7 +201,9 @@ bool ReplaceFile(const AnsiString& path, std::span<const std::string_view> piece
     case Outcome::Written:
         return true;
     case Outcome::NoScratch:
-        if (exists && (errno == EACCES || errno == EPERM)) return WriteInPlace(*target, pieces, options);
+        // A folder closed to new files, or a name too long to add to.
+        if (exists && (errno == EACCES || errno == EPERM || errno == ENAMETOOLONG))
+            return WriteInPlace(*target, pieces, options);
         return false;
     case Outcome::Failed:
         break;

@@ -29,9 +29,9 @@
 // - a file under more than one name (hard links) stays one file under all of
 //   them: its bytes are changed in place, after the disk space they need has
 //   been set aside, and put back when writing them fails. The same is done
-//   when the folder lets the user change the file but not make a scratch file
-//   beside it. Where the file system cannot set space aside, such a file is
-//   refused rather than risked (EOPNOTSUPP).
+//   when no scratch file can be made beside it (a folder that lets the user
+//   change its files but not make new ones, a name at the length limit). Where the file system cannot set space aside,
+//   such a file is refused rather than risked (EOPNOTSUPP).
 namespace platform {
 
 struct ReplaceOptions {

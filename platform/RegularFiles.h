@@ -71,8 +71,8 @@ bool ReserveSpace(int descriptor, uint64_t offset, uint64_t length);
 // these routines share that many bytes in all; once they are used up every
 // further write fails with ENOSPC, and FreeSpace and ReserveSpace answer as a
 // disk with that much space left would. The environment variable
-// QUORVATINE_WRITE_SPACE sets the limit when the process starts; nothing
-// (std::nullopt) lifts it.
+// QUORVATINE_WRITE_SPACE sets the limit for the whole process (read at the
+// first write); nothing (std::nullopt) lifts it.
 void SetWriteSpaceForTesting(std::optional<uint64_t> bytes);
 
 // Writes bytes to a file the user named outright (a target on the command

@@ -153,6 +153,14 @@ TEST_F(FileReplaceTest, AFailedWriteInPlacePutsTheOldBytesBack)
     EXPECT_EQ(Read(Path("second.bas")), std::string(100, 'a'));
 }
 
+TEST_F(FileReplaceTest, ANameTooLongForAScratchNameIsWrittenInPlace)
+{
+    const std::string file = Write(std::string(250, 'n'), "old");
+    ASSERT_TRUE(platform::ReplaceFile(file, "new bytes"));
+    EXPECT_EQ(Read(file), "new bytes");
+    EXPECT_EQ(Names().size(), 1u);
+}
+
 TEST_F(FileReplaceTest, OnlyWhatTheUserMayWriteIsWritten)
 {
     // A read-only file is refused as a plain open refuses it.
