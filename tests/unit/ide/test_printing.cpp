@@ -220,22 +220,34 @@ TEST_F(PrintingTest, ColoursAndStylesFollowTheOptions)
     editor.SetPainter(nullptr);
 }
 
+// A printer that writes a PDF into a folder of its own, with the margins the
+// environment gives a new printer.
+struct PdfPrinter {
+    PdfPrinter()
+        : path(folder.path() + "/out.pdf")
+        , printer(QPrinter::HighResolution)
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        SetDefaultPageMargins(printer);
+    }
+    QTemporaryDir folder;
+    QString path;
+    QPrinter printer;
+};
+
 TEST_F(PrintingTest, APdfHasThePagesCounted)
 {
-    QTemporaryDir folder;
-    const QString path = folder.path() + "/out.pdf";
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    QtPrintSurface surface(printer, TFontInfo {}, 10);
+    PdfPrinter pdf;
+    QtPrintSurface surface(pdf.printer, TFontInfo {}, 10);
     EditorPrinting::Job job;
     job.options = EditorPrinting::PageNumber;
     const int total = EditorPrinting::TotalPages(editor, surface, job);
     EXPECT_GE(total, 2);
     EditorPrinting::Print(editor, surface, job, 1, total, 1);
-    QFile pdf(path);
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    const QString content = QString::fromLatin1(pdf.readAll());
+    QFile file(pdf.path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString content = QString::fromLatin1(file.readAll());
     EXPECT_EQ(content.count(QRegularExpression("/Type\\s*/Page[^s]")), total);
 }
 
@@ -301,18 +313,13 @@ TEST_F(PrintingTest, APrintoutKeepsTheMarginsAndEveryColumn)
     painter.FindWords("Commands")->SetWordsText("rlocate");
     editor.SetPainter(&painter);
     editor.SetText("rlocate 100,\"abc\" rlocate");
-    QTemporaryDir folder;
-    const QString path = folder.path() + "/out.pdf";
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    SetDefaultPageMargins(printer);
-    QtPrintSurface surface(printer, TFontInfo {}, 14);
+    PdfPrinter pdf;
+    QtPrintSurface surface(pdf.printer, TFontInfo {}, 14);
     EditorPrinting::Job job;
     job.options = EditorPrinting::Syntax | EditorPrinting::Colour;
     EditorPrinting::Print(editor, surface, job, 1, 1, 1);
     editor.SetPainter(nullptr);
-    const std::vector<std::string> pages = PageContents(path);
+    const std::vector<std::string> pages = PageContents(pdf.path);
     ASSERT_EQ(pages.size(), 1u);
     const QString page = QString::fromStdString(pages[0]);
 
@@ -320,7 +327,7 @@ TEST_F(PrintingTest, APrintoutKeepsTheMarginsAndEveryColumn)
     const QRegularExpressionMatch origin
         = QRegularExpression(R"(([-\d.]+) 0 0 ([-\d.]+) ([-\d.]+) ([-\d.]+) cm)").match(page);
     ASSERT_TRUE(origin.hasMatch());
-    const QPageLayout layout = printer.pageLayout();
+    const QPageLayout layout = pdf.printer.pageLayout();
     EXPECT_NEAR(origin.captured(3).toDouble(), layout.margins(QPageLayout::Point).left(), 1.0);
     EXPECT_NEAR(origin.captured(4).toDouble(),
         layout.fullRect(QPageLayout::Point).height() - layout.margins(QPageLayout::Point).top(), 1.0);
@@ -345,19 +352,14 @@ TEST_F(PrintingTest, APdfLosesNoTextPastTheRightMargin)
     const AnsiString line = "addlistbox \"Colour\", 120, 106, 200, \"Red\" + crlf() + \"Green\" + crlf() + \"Blue\" + "
                             "crlf() + \"Purple\"";
     editor.SetText("setlistbox \"Colour\", 1\r\n" + line + "\r\nend");
-    QTemporaryDir folder;
-    const QString path = folder.path() + "/out.pdf";
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    SetDefaultPageMargins(printer);
-    QtPrintSurface surface(printer, TFontInfo {}, 14);
+    PdfPrinter pdf;
+    QtPrintSurface surface(pdf.printer, TFontInfo {}, 14);
     const int columns = surface.PageWidth() / surface.CellWidth();
     ASSERT_LT(columns, static_cast<int>(line.size()));
     EditorPrinting::Job job;
     job.options = EditorPrinting::PageNumber;
     EditorPrinting::Print(editor, surface, job, 1, 1, 1);
-    const std::vector<std::string> pages = PageContents(path);
+    const std::vector<std::string> pages = PageContents(pdf.path);
     ASSERT_EQ(pages.size(), 1u);
 
     // The body's glyphs, printed line by printed line, spell the text, and
