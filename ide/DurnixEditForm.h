@@ -178,6 +178,7 @@ private:
     // Run.
     bool ReloadIfNewer();
     void AfterRunError(int line, int column, class Durnix_Class& run);
+    void FillVariablesTable(class Durnix_Class& run);
 
     // Keys.
     bool EditorKeyDown(int key, int shift);

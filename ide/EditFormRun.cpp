@@ -126,7 +126,7 @@ void TDurnixEditForm::Run1Click()
     }
     if (outcome > 0 && !hiddenProgram) AfterRunError(outcome, run->errorColumn, *run);
     RunHooks::Services().ResetTcp();
-    variablesTable = VariablesList::Lines(*run);
+    FillVariablesTable(*run);
     if (outcome == Outcome::Terminate || outcome == Outcome::Exit || (outcome > 0 && hiddenProgram))
         ScreenForm->close();
     // The debug window never keeps a reference into a finished run.
@@ -153,6 +153,14 @@ void TDurnixEditForm::AfterRunError(int line, int column, Durnix_Class& run)
     }
     SelectEditorRange(line, 1, column, true);
     if (RunHooks::Debugger().SteppingOn()) RunHooks::Debugger().PostMortem(run.currentVariables, &run.expression);
+}
+
+void TDurnixEditForm::FillVariablesTable(Durnix_Class& run)
+{
+    variablesTable = VariablesList::Lines(run);
+    // A variables window left open from a stop shows how the run ended, not
+    // the stop, once the run is over.
+    if (VTableForm) VTableForm->SetLines(variablesTable);
 }
 
 void TDurnixEditForm::SelectEditorRange(int line, int column, int length, bool focus)

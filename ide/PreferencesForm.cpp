@@ -316,9 +316,12 @@ QWidget* TPreferencesForm::InstructionsPage()
 void TPreferencesForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Placed by its client area: a move places the window manager's frame,
+    // which is unknown at the first showing and known at the later ones, so
+    // each showing after the first would land a title bar lower.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        move((area.width() - width()) / 2, (area.height() - height()) / 2);
+        setGeometry((area.width() - width()) / 2, (area.height() - height()) / 2, width(), height());
     }
     if (firstActivation) {
         firstActivation = false;

@@ -49,6 +49,8 @@ struct Job {
 int TotalPages(const EditorCore& editor, const PrintSurface& surface, const Job& job);
 
 // Prints pages fromPage to toPage (all when toPage < fromPage or fromPage < 1).
+// A line wider than the page goes on over as many printed lines as it needs,
+// and pages count printed lines.
 void Print(EditorCore& editor, PrintSurface& surface, const Job& job, int fromPage, int toPage, int copies);
 
 } // namespace EditorPrinting

@@ -263,7 +263,10 @@ void TsxEditor::UpdateScrollBars()
     syncingScrollBars = true;
     ApplyScrollBarPolicy();
     QScrollBar* v = verticalScrollBar();
-    v->setRange(0, std::max(0, Lines().Count() - 1));
+    // The track stands for the whole text and the thumb for the lines in
+    // view, so the thumb reaches the bottom when the last line does; Qt's
+    // maximum is the top line of that last page.
+    v->setRange(0, std::max(0, Lines().Count() - VisibleLines()));
     v->setPageStep(VisibleLines());
     v->setSingleStep(1);
     v->setValue(TopLine());

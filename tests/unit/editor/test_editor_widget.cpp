@@ -191,7 +191,7 @@ TEST_F(WidgetTest, ScrollBarsAndWheelMoveTheTopLine)
     for (int n = 0; n < 200; ++n)
         text += "line " + std::to_string(n) + "\r\n";
     ed->SetText(text);
-    EXPECT_EQ(ed->verticalScrollBar()->maximum(), 199);
+    EXPECT_EQ(ed->verticalScrollBar()->maximum(), 200 - ed->VisibleLines());
     ed->verticalScrollBar()->setValue(50);
     EXPECT_EQ(ed->TopLine(), 50);
     QWheelEvent wheel(QPointF(50, 50), ed->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
@@ -202,6 +202,26 @@ TEST_F(WidgetTest, ScrollBarsAndWheelMoveTheTopLine)
     EXPECT_GE(150, ed->TopLine());
     EXPECT_LT(150, ed->TopLine() + ed->VisibleLines());
     EXPECT_EQ(ed->verticalScrollBar()->value(), ed->TopLine());
+}
+
+TEST_F(WidgetTest, TheThumbReachesTheBottomWithTheLastLine)
+{
+    AnsiString text;
+    for (int n = 1; n <= 60; ++n)
+        text += "line " + std::to_string(n) + (n < 60 ? "\r\n" : "");
+    ed->SetText(text);
+    ASSERT_EQ(ed->Lines().Count(), 60);
+    ASSERT_LT(ed->VisibleLines(), 60);
+    QScrollBar* bar = ed->verticalScrollBar();
+    EXPECT_EQ(bar->pageStep(), ed->VisibleLines());
+    Key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(ed->TopLine() + ed->VisibleLines(), 60);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    // The thumb taken to the bottom of the track shows the last page, not
+    // the last line alone.
+    bar->setValue(0);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(ed->TopLine(), 60 - ed->VisibleLines());
 }
 
 TEST_F(WidgetTest, ClipboardUsesLineFeedsOutside)

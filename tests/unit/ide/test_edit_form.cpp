@@ -881,6 +881,35 @@ TEST_F(EditFormTest, ClosingEndsAWaitInTheDebugWindow)
     EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(EditFormTest, AnOpenVariablesWindowShowsHowTheRunEnded)
+{
+    const std::string path = Write("steps.bas", "stepping\nx = 3\nx = 15\ns = \"end\"\n");
+    Start();
+    ASSERT_TRUE(form->OpenFile(path, false));
+    TVTableForm variablesWindow;
+    ASSERT_EQ(VTableForm, &variablesWindow);
+    TDebugForm debugWindow(variablesWindow);
+    DebugWindowHook hook(debugWindow);
+    RunHooks::SetDebugger(&hook);
+    AnsiString atStop;
+    int waits = 0;
+    debugWindow.onWait = [&] {
+        // Stopped before x = 15: look at the variables, then stop stepping.
+        if (++waits < 2) return debugWindow.StepBtnClick();
+        debugWindow.ViewVTableClick();
+        atStop = variablesWindow.ListText();
+        debugWindow.DebugOffBtnClick();
+    };
+    form->Run1Click();
+    RunHooks::SetDebugger(nullptr);
+    EXPECT_EQ(waits, 2);
+    EXPECT_EQ(atStop, "Integer   x   ___________________________  3");
+    EXPECT_TRUE(variablesWindow.isVisible());
+    EXPECT_EQ(variablesWindow.ListText(),
+        "Integer   x   ___________________________  15\nString    s   ___________________________  \"end\"");
+    variablesWindow.hide();
+}
+
 TEST_F(EditFormTest, PrintGoesThroughThePrintDialogToThePrinter)
 {
     std::string program;

@@ -6,10 +6,12 @@
 #include "platform/gui/Colors.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -75,6 +77,22 @@ TEST_F(PreferencesTest, ApplyWritesBackAndCancelLeavesTheEditorAlone)
     EXPECT_EQ(editor->Editor()->TabScale(), 7);
     EXPECT_EQ(after[IdeSettings::FontSize], 15);
     EXPECT_FALSE(editor->Editor()->GutterShowLines());
+}
+
+TEST_F(PreferencesTest, EachShowingIsCentredOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect centred(
+        (screen.width() - form->width()) / 2, (screen.height() - form->height()) / 2, form->width(), form->height());
+    EXPECT_EQ(form->geometry(), centred);
+    form->hide();
+    // Moved by the user, then shown again.
+    form->move(form->pos() + QPoint(40, 30));
+    form->show();
+    EXPECT_EQ(form->geometry(), centred);
+    form->hide();
+    form->show();
+    EXPECT_EQ(form->geometry(), centred);
 }
 
 TEST_F(PreferencesTest, TheMarginFollowsItsBoxesOnlyOnceOneIsTouched)

@@ -17,7 +17,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numeric>
+#include <sstream>
 
 #include <string>
 #include <vector>
@@ -70,8 +72,11 @@ public:
     }
     void CellText(int x, int y, const AnsiString& text, TColor colour, TFontStyles style) override
     {
+        rightmost = std::max(rightmost, x + TextWidth(text));
         Text(x, y, text, colour, style);
     }
+    // The right edge of the program text printed furthest right.
+    int rightmost = 0;
     void End() override { ended = true; }
 };
 
@@ -121,6 +126,37 @@ TEST_F(PrintingTest, PagesWithAndWithoutAHeader)
         EXPECT_TRUE(surface.ended);
         EXPECT_EQ(surface.copies, 1);
     }
+}
+
+TEST_F(PrintingTest, ALineLongerThanThePageGoesOnOverTheNextPrintedLines)
+{
+    // 100 columns fit between the margins; the first two lines need 3 and 2
+    // printed lines, which the pages count.
+    AnsiString text = std::string(250, 'a') + "\r\n" + std::string(99, 'b') + "c\r\n";
+    for (int k = 3; k <= 120; ++k)
+        text += "line " + std::to_string(k) + (k < 120 ? "\r\n" : "");
+    editor.SetText(text);
+    RecordingSurface surface;
+    EditorPrinting::Job job;
+    job.options = EditorPrinting::PageNumber;
+    EXPECT_EQ(EditorPrinting::TotalPages(editor, surface, job), 3);
+    EditorPrinting::Print(editor, surface, job, 1, 3, 1);
+    ASSERT_EQ(surface.pages.size(), 3u);
+    const std::vector<std::string>& first = surface.pages[0].lines;
+    ASSERT_GE(first.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(first.begin(), first.begin() + 5),
+        (std::vector<std::string> { std::string(100, 'a'), std::string(100, 'a'), std::string(50, 'a'),
+            std::string(99, 'b') + "c", "line 3" }));
+    EXPECT_EQ(surface.pages[2].lines.back(), "line 120");
+    EXPECT_EQ(surface.pages[2].lines.size(), 24u);
+    EXPECT_LE(surface.rightmost, surface.PageWidth());
+
+    // A page range counts printed lines: page 1 alone ends 49 printed lines in.
+    RecordingSurface firstPage;
+    EditorPrinting::Print(editor, firstPage, job, 1, 1, 1);
+    ASSERT_EQ(firstPage.pages.size(), 1u);
+    EXPECT_EQ(firstPage.pages[0].lines.size(), 49u);
+    EXPECT_EQ(firstPage.pages[0].lines.back(), "line 47");
 }
 
 TEST_F(PrintingTest, TheHeaderCarriesCaptionTimeAndPage)
@@ -184,22 +220,34 @@ TEST_F(PrintingTest, ColoursAndStylesFollowTheOptions)
     editor.SetPainter(nullptr);
 }
 
+// A printer that writes a PDF into a folder of its own, with the margins the
+// environment gives a new printer.
+struct PdfPrinter {
+    PdfPrinter()
+        : path(folder.path() + "/out.pdf")
+        , printer(QPrinter::HighResolution)
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        SetDefaultPageMargins(printer);
+    }
+    QTemporaryDir folder;
+    QString path;
+    QPrinter printer;
+};
+
 TEST_F(PrintingTest, APdfHasThePagesCounted)
 {
-    QTemporaryDir folder;
-    const QString path = folder.path() + "/out.pdf";
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    QtPrintSurface surface(printer, TFontInfo {}, 10);
+    PdfPrinter pdf;
+    QtPrintSurface surface(pdf.printer, TFontInfo {}, 10);
     EditorPrinting::Job job;
     job.options = EditorPrinting::PageNumber;
     const int total = EditorPrinting::TotalPages(editor, surface, job);
     EXPECT_GE(total, 2);
     EditorPrinting::Print(editor, surface, job, 1, total, 1);
-    QFile pdf(path);
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    const QString content = QString::fromLatin1(pdf.readAll());
+    QFile file(pdf.path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString content = QString::fromLatin1(file.readAll());
     EXPECT_EQ(content.count(QRegularExpression("/Type\\s*/Page[^s]")), total);
 }
 
@@ -226,6 +274,38 @@ std::vector<std::string> PageContents(const QString& path)
     return pages;
 }
 
+// The glyphs a page of such a PDF draws, in the page's drawing units, y the
+// baseline; glyph numbers count the characters of a font as it met them.
+struct Glyph {
+    double x = 0;
+    double y = 0;
+    std::string id;
+};
+std::vector<Glyph> GlyphsOf(const std::string& page)
+{
+    std::vector<Glyph> glyphs;
+    QRegularExpressionMatchIterator runs
+        = QRegularExpression(R"(BT\n(.*?)ET)", QRegularExpression::DotMatchesEverythingOption)
+              .globalMatch(QString::fromStdString(page));
+    while (runs.hasNext()) {
+        const QString run = runs.next().captured(1);
+        const QString font = QRegularExpression(R"((/F\d+) )").match(run).captured(1);
+        QRegularExpressionMatchIterator moves
+            = QRegularExpression(R"(([-\d.]+) ([-\d.]+) Td <([0-9A-Fa-f]+)> Tj)").globalMatch(run);
+        Glyph at;
+        for (bool first = true; moves.hasNext(); first = false) {
+            const QRegularExpressionMatch move = moves.next();
+            // A run's first move is from the line's origin, the others from
+            // the glyph before; the text matrix turns y over.
+            at.x = (first ? 0 : at.x) + move.captured(1).toDouble();
+            at.y = (first ? 0 : at.y) - move.captured(2).toDouble();
+            at.id = (font + move.captured(3)).toStdString();
+            glyphs.push_back(at);
+        }
+    }
+    return glyphs;
+}
+
 TEST_F(PrintingTest, APrintoutKeepsTheMarginsAndEveryColumn)
 {
     TsxPainter painter;
@@ -233,18 +313,13 @@ TEST_F(PrintingTest, APrintoutKeepsTheMarginsAndEveryColumn)
     painter.FindWords("Commands")->SetWordsText("rlocate");
     editor.SetPainter(&painter);
     editor.SetText("rlocate 100,\"abc\" rlocate");
-    QTemporaryDir folder;
-    const QString path = folder.path() + "/out.pdf";
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    SetDefaultPageMargins(printer);
-    QtPrintSurface surface(printer, TFontInfo {}, 14);
+    PdfPrinter pdf;
+    QtPrintSurface surface(pdf.printer, TFontInfo {}, 14);
     EditorPrinting::Job job;
     job.options = EditorPrinting::Syntax | EditorPrinting::Colour;
     EditorPrinting::Print(editor, surface, job, 1, 1, 1);
     editor.SetPainter(nullptr);
-    const std::vector<std::string> pages = PageContents(path);
+    const std::vector<std::string> pages = PageContents(pdf.path);
     ASSERT_EQ(pages.size(), 1u);
     const QString page = QString::fromStdString(pages[0]);
 
@@ -252,34 +327,76 @@ TEST_F(PrintingTest, APrintoutKeepsTheMarginsAndEveryColumn)
     const QRegularExpressionMatch origin
         = QRegularExpression(R"(([-\d.]+) 0 0 ([-\d.]+) ([-\d.]+) ([-\d.]+) cm)").match(page);
     ASSERT_TRUE(origin.hasMatch());
-    const QPageLayout layout = printer.pageLayout();
+    const QPageLayout layout = pdf.printer.pageLayout();
     EXPECT_NEAR(origin.captured(3).toDouble(), layout.margins(QPageLayout::Point).left(), 1.0);
     EXPECT_NEAR(origin.captured(4).toDouble(),
         layout.fullRect(QPageLayout::Point).height() - layout.margins(QPageLayout::Point).top(), 1.0);
 
-    // Every run starts on a column's edge and every glyph in it one column
-    // further: the characters fill the columns from 0, each once.
+    // Every glyph stands on a column's edge: the characters fill the
+    // columns from 0, each once.
     const int cell = surface.CellWidth();
     std::vector<int> columns;
-    QRegularExpressionMatchIterator runs
-        = QRegularExpression(R"(BT\n(.*?)ET)", QRegularExpression::DotMatchesEverythingOption).globalMatch(page);
-    while (runs.hasNext()) {
-        const QString run = runs.next().captured(1);
-        QRegularExpressionMatchIterator moves = QRegularExpression(R"(([-\d.]+) [-\d.]+ Td)").globalMatch(run);
-        int x = 0;
-        for (bool first = true; moves.hasNext(); first = false) {
-            const double move = moves.next().captured(1).toDouble();
-            ASSERT_EQ(move, std::floor(move)) << run.toStdString();
-            ASSERT_EQ(static_cast<int>(move) % cell, 0) << run.toStdString();
-            ASSERT_TRUE(first || move > 0) << run.toStdString();
-            x = first ? static_cast<int>(move) : x + static_cast<int>(move);
-            columns.push_back(x / cell);
-        }
+    for (const Glyph& glyph : GlyphsOf(pages[0])) {
+        ASSERT_EQ(glyph.x, std::floor(glyph.x));
+        ASSERT_EQ(static_cast<int>(glyph.x) % cell, 0);
+        columns.push_back(static_cast<int>(glyph.x) / cell);
     }
     std::sort(columns.begin(), columns.end());
     std::vector<int> expected(editor.Lines()[0].size());
     std::iota(expected.begin(), expected.end(), 0);
     EXPECT_EQ(columns, expected);
+}
+
+TEST_F(PrintingTest, APdfLosesNoTextPastTheRightMargin)
+{
+    const AnsiString line = "addlistbox \"Colour\", 120, 106, 200, \"Red\" + crlf() + \"Green\" + crlf() + \"Blue\" + "
+                            "crlf() + \"Purple\"";
+    editor.SetText("setlistbox \"Colour\", 1\r\n" + line + "\r\nend");
+    PdfPrinter pdf;
+    QtPrintSurface surface(pdf.printer, TFontInfo {}, 14);
+    const int columns = surface.PageWidth() / surface.CellWidth();
+    ASSERT_LT(columns, static_cast<int>(line.size()));
+    EditorPrinting::Job job;
+    job.options = EditorPrinting::PageNumber;
+    EditorPrinting::Print(editor, surface, job, 1, 1, 1);
+    const std::vector<std::string> pages = PageContents(pdf.path);
+    ASSERT_EQ(pages.size(), 1u);
+
+    // The body's glyphs, printed line by printed line, spell the text, and
+    // none passes the right margin.
+    std::map<double, std::vector<Glyph>> rows;
+    for (const Glyph& glyph : GlyphsOf(pages[0]))
+        rows[glyph.y].push_back(glyph);
+    ASSERT_EQ(rows.size(), 5u); // the header, then 1 + 2 + 1 printed lines
+    rows.erase(rows.begin());
+    std::string printed;
+    std::string glyphs;
+    std::vector<std::string> rowTexts;
+    for (auto& [y, row] : rows) {
+        std::sort(row.begin(), row.end(), [](const Glyph& a, const Glyph& b) { return a.x < b.x; });
+        for (const Glyph& glyph : row) {
+            EXPECT_LE(glyph.x + surface.CellWidth(), surface.PageWidth());
+            glyphs += glyph.id + " ";
+        }
+        EXPECT_EQ(row.front().x, 0) << y;
+        rowTexts.push_back(std::to_string(row.size()));
+    }
+    const AnsiString text = "setlistbox \"Colour\", 1" + line + "end";
+    EXPECT_EQ(rowTexts,
+        (std::vector<std::string> {
+            "22", std::to_string(columns), std::to_string(line.size() - static_cast<size_t>(columns)), "3" }));
+    // Glyph numbers stand one for one for the characters of the text.
+    std::map<std::string, char> charOf;
+    std::map<char, std::string> glyphOf;
+    std::istringstream ids(glyphs);
+    std::string id;
+    size_t k = 0;
+    for (; ids >> id && k < text.size(); ++k) {
+        EXPECT_EQ(charOf.emplace(id, text[k]).first->second, text[k]) << k;
+        EXPECT_EQ(glyphOf.emplace(text[k], id).first->second, id) << k;
+    }
+    EXPECT_EQ(k, text.size());
+    EXPECT_FALSE(ids >> id);
 }
 
 } // namespace
