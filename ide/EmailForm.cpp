@@ -90,11 +90,14 @@ bool TEmailForm::ProgressVisible() const
 
 void TEmailForm::showEvent(QShowEvent* event)
 {
-    // Each activation starts with an empty progress line, centred on the screen.
+    // Each activation starts with an empty progress line, centred on the
+    // screen. Placed by its client area: the window manager's frame is unknown
+    // at the first showing and known at the later ones, so placing the frame
+    // would put each later showing a title bar lower.
     label2->setText("");
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        move((area.width() - frameGeometry().width()) / 2, (area.height() - frameGeometry().height()) / 2);
+        setGeometry((area.width() - width()) / 2, (area.height() - height()) / 2, width(), height());
     }
     QWidget::showEvent(event);
 }

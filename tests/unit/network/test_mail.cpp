@@ -3,6 +3,8 @@
 #include "ide/EmailForm.h"
 #include "tests/support/QtTestApplication.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -255,6 +257,17 @@ TEST(EmailForm, ProgressLineAndActivation)
     EXPECT_EQ(form.StatusText(), "Sending Email");
     form.Close();
     EXPECT_FALSE(form.ProgressVisible());
+    // Every activation is centred on the screen, also after the user moved it.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect centred(
+        (screen.width() - form.width()) / 2, (screen.height() - form.height()) / 2, form.width(), form.height());
+    form.move(form.pos() + QPoint(40, 30));
+    form.Show();
+    EXPECT_EQ(form.geometry(), centred);
+    form.Close();
+    form.Show();
+    EXPECT_EQ(form.geometry(), centred);
+    form.Close();
 }
 
 // Closing the window while the message goes out gives the message up as a
