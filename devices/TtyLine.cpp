@@ -5,6 +5,32 @@
 #include <asm/termbits.h>
 #include <sys/ioctl.h>
 
+namespace {
+
+// The rates that have a speed code of their own. A line set to one of them
+// carries its code, so that a peer or another program reading the settings
+// the classic way (speed codes, not numbers) sees the rate; other rates go
+// as numbers under BOTHER.
+struct StandardSpeed {
+    unsigned rate;
+    tcflag_t code;
+};
+constexpr StandardSpeed standardSpeeds[] = { { 50, B50 }, { 75, B75 }, { 110, B110 }, { 134, B134 }, { 150, B150 },
+    { 200, B200 }, { 300, B300 }, { 600, B600 }, { 1200, B1200 }, { 1800, B1800 }, { 2400, B2400 }, { 4800, B4800 },
+    { 9600, B9600 }, { 19200, B19200 }, { 38400, B38400 }, { 57600, B57600 }, { 115200, B115200 }, { 230400, B230400 },
+    { 460800, B460800 }, { 500000, B500000 }, { 576000, B576000 }, { 921600, B921600 }, { 1000000, B1000000 },
+    { 1152000, B1152000 }, { 1500000, B1500000 }, { 2000000, B2000000 }, { 2500000, B2500000 }, { 3000000, B3000000 },
+    { 3500000, B3500000 }, { 4000000, B4000000 } };
+
+tcflag_t SpeedCode(unsigned rate)
+{
+    for (const StandardSpeed& speed : standardSpeeds)
+        if (speed.rate == rate) return speed.code;
+    return BOTHER;
+}
+
+} // namespace
+
 bool ApplyLineSettings(int fd, const TDeviceControlBlock& block)
 {
     struct termios2 t { };
@@ -14,11 +40,12 @@ bool ApplyLineSettings(int fd, const TDeviceControlBlock& block)
     t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS | CBAUD);
-    t.c_cflag |= CREAD | CLOCAL | BOTHER;
+    t.c_cflag |= CREAD | CLOCAL | SpeedCode(block.BaudRate);
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
     t.c_ispeed = block.BaudRate;
     t.c_ospeed = block.BaudRate;
+    // No input speed of its own: the line receives at the rate it sends.
     t.c_cflag &= ~static_cast<tcflag_t>(CIBAUD);
     switch (block.ByteSize) {
     case 5:

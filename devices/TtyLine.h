@@ -3,7 +3,8 @@
 #include "devices/CommConfigRecord.h"
 
 // Puts an open tty in raw mode with the line settings of a device-control
-// block: any baud rate (the kernel takes rates that are no standard speed),
+// block: any baud rate (a standard rate as its speed code, others as numbers,
+// which the kernel takes too),
 // 5 to 8 data bits, parity including mark and space, one or two stop bits
 // (one and a half is asked for as two: a UART sends 1.5 for 5-bit words when
 // asked for two, and Linux has no other way to ask for it), CTS/RTS flow

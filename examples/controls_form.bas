@@ -61,7 +61,16 @@ rectangle 361, 21, 779, 579, 15, 15
 colour = tonumber(extract(colours, "|", getlistbox("Colour")))
 size = getsliderpos("Size")
 card = "Hello, " + getedit("Name") + "!"
-xytext 380, 260, card, "Arial", size, 1, colour, -1
+// The greeting keeps 20 pixels inside the frame: a long one is drawn in
+// smaller letters, and one too long even at size 8 loses letters at its end.
+// It stands on the line y = 300, above the ring of dots.
+while size > 8 and textwidth(card, "Arial", size, 1) > 380
+    size = size - 1
+wend
+while textwidth(card, "Arial", size, 1) > 380
+    card = left(card, length(card) - 2) + "!"
+wend
+xytext 380, 300 - textheight(card, "Arial", size, 1), card, "Arial", size, 1, colour, -1
 for k = 0 to 11
     circle 570 + 150 * cos(k * 0.5236) - 8, 420 + 100 * sin(k * 0.5236) - 8, 570 + 150 * cos(k * 0.5236) + 8, 420 + 100 * sin(k * 0.5236) + 8, colour, colour
 next

@@ -12,8 +12,8 @@ xytext 300, 280, "line follower", "Arial", 14, 0
 rlocate 400, 106, 90
 rlinecolor 0
 // A pause of 3 milliseconds after each step lets the eye follow the robot
-// round the ring: the run takes about 15 seconds. Without it the run is over
-// before the window shows its first frame.
+// round the ring: the run goes three times round it in about 20 seconds.
+// Without it the run is over before the window shows its first frame.
 rspeed 3
 
 for k = 1 to 2500

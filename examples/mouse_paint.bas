@@ -16,9 +16,10 @@ gosub Help
 onbutton Clicked
 
 // Watch the mouse: while a button is held the stroke goes on to where the
-// mouse is now. readmouse gives the button of the last press or of the move
-// that came with it held (0 after a move with none held), so a quick click
-// between two looks is seen too.
+// mouse is now. readmouse gives the button as the last press or move left it
+// and 0 once it is released, so a click is seen when the button is still down
+// at one of the looks, 10 ms apart; a press and release that both fall
+// between two looks (a click made by a program, say) is not seen.
 while quit = 0
     delay 10
     readmouse x, y, b

@@ -22,7 +22,8 @@ x = fileclose(h)
 // Read it back line by line and print it as a lined-up table.
 print "planet      distance (AU)   year (days)"
 h = fileopen("planets.txt", 0)
-total = 0
+// The total is a float: a division of two integers drops the fraction.
+total = 0.0
 lines = 0
 while fileend(h) = 0
     row = filereadfield(h)

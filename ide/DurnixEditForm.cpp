@@ -72,9 +72,9 @@ namespace {
 using F = TDurnixEditForm;
 } // namespace
 
-// Every menu entry, in menu order. Entries of the windows that other parts of
-// the environment bring (help, preferences, debugger, variables, printing,
-// about box) are shown disabled until those windows exist.
+// Every menu entry, in menu order, each with the handler it runs; every entry
+// is enabled from the start (help, preferences, debugger, variables, printing
+// and the about box included).
 #define ROW(menu, caption, handler, kind, hint)                                                                        \
     {                                                                                                                  \
         MenuId::menu, caption, handler, Kind::kind, hint                                                               \

@@ -3,6 +3,8 @@
 # the examples folder of its own, and fails when one ends with a nonzero
 # status or writes to standard error. The copy runs by itself to its end
 # (scripted_example.sh: no step delay, the user's part scripted, free ports).
+# An example whose output is fixed has it in tests/examples/NAME.out, and
+# fails when it prints anything else (a unified diff shows how).
 # Usage: run_examples.sh QUORVATINE EXAMPLES_FOLDER
 set -u
 binary=$1
@@ -20,9 +22,14 @@ for program in "$folder"/*.bas; do
     (cd "$work" && timeout 60 "$binary" --headless --max-statements 50000000 "$name.bas") \
         < /dev/null > "$scratch/out" 2> "$scratch/err"
     status=$?
+    expected=$(dirname "$0")/examples/$name.out
     if [ "$status" != 0 ] || [ -s "$scratch/err" ]; then
         echo "FAILED: $name (exit status $status)"
         sed 's/^/    stderr: /' "$scratch/err" | head -5
+        failed=$((failed + 1))
+    elif [ -f "$expected" ] && ! diff -u "$expected" "$scratch/out" > "$scratch/diff"; then
+        echo "FAILED: $name (its output differs)"
+        sed 's/^/    /' "$scratch/diff"
         failed=$((failed + 1))
     fi
 done

@@ -3,6 +3,7 @@
 #include "devices/CommConfigDialog.h"
 #include "platform/gui/QtText.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -30,7 +31,9 @@ QComboBox* Choices(QWidget* parent, std::initializer_list<const char*> names, in
 
 bool EditLine(LineProperties& line, const AnsiString& portName)
 {
-    TCommConfigForm form(line, portName);
+    // Owned by the window the user works in, the dialog stays above it and is
+    // centred on it, as the system's other dialogs are.
+    TCommConfigForm form(line, portName, QApplication::activeWindow());
     const CommConfigAnswer answer = testAnswer;
     const bool accepted = answer ? answer(form) : form.exec() == QDialog::Accepted;
     if (accepted) line = form.Line();

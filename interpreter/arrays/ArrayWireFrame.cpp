@@ -66,6 +66,11 @@ ArrayResult Arrays_Class::PlotSurfaces(std::string_view vertices, std::string_vi
     if (const ArrayResult error = Matrix(*this, vertices, 4, vertexNode)) return error;
     if (const ArrayResult error = Matrix(*this, faces, 4, faceNode)) return error;
     if (width <= 0) width = 1;
+    // Lines put the pen back themselves; a fill leaves its colour as the
+    // brush, so the brush the program had is put back at the end. Every brush
+    // a program can set reads back as the index or colour that sets it again.
+    RunDrawing& drawing = screen.Drawing();
+    const int savedBrush = drawing.GetColorIndex(1);
     const int columns = faceNode->dims[1];
     const DArray_Class& store = *faceNode->data;
     for (int f = 0; f < faceNode->dims[0]; ++f) {
@@ -83,7 +88,7 @@ ArrayResult Arrays_Class::PlotSurfaces(std::string_view vertices, std::string_vi
         const size_t n = xs.size();
         for (size_t k = 0; k < n; ++k) {
             const size_t next = (k + 1) % n;
-            screen.Drawing().DrawLine(xs[k], ys[k], xs[next], ys[next], width, colour);
+            drawing.DrawLine(xs[k], ys[k], xs[next], ys[next], width, colour);
         }
         if (!fill || n < 3) continue;
         int64_t seedX = (static_cast<int64_t>(xs[0]) + xs[1] + xs[2]) / 3;
@@ -104,7 +109,8 @@ ArrayResult Arrays_Class::PlotSurfaces(std::string_view vertices, std::string_vi
                 seedY = static_cast<int64_t>(sumY / (3 * sumW));
             }
         }
-        screen.Drawing().FloodFillToBorder(static_cast<int>(seedX), static_cast<int>(seedY), colour, colour);
+        drawing.FloodFillToBorder(static_cast<int>(seedX), static_cast<int>(seedY), colour, colour);
     }
+    drawing.SetColors(-1, savedBrush);
     return std::nullopt;
 }

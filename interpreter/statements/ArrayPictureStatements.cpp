@@ -312,6 +312,9 @@ void MGraphPaper(Durnix_Class& d)
     p[18] = element(18, p[16]);
     const int left = p[0], top = p[1], width = p[2], height = p[3];
     RunScreen& screen = d.screen;
+    // The sheet starts by setting the pen to width 1, and that width stays
+    // after it: the background's outline is one pixel, whatever came before.
+    screen.Drawing().SetPenWidth(1);
     screen.Drawing().DrawEllipseOrRect(4, left, top, width, height, p[5], p[5]);
     // A spacing of 0 draws no lines of its set. Only lines that can reach the
     // image are drawn: a paper millions of pixels wide must not take hours.

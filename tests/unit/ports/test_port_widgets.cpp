@@ -8,6 +8,7 @@
 #include "platform/Events.h"
 #include "tests/support/PtyPeer.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -151,6 +152,25 @@ TEST_F(PortWidgets, ConfigDialogEditsTheLine)
     });
     EXPECT_TRUE(comm.ConfigDialog());
     EXPECT_EQ(comm.BaudRate, 4800);
+    SetCommConfigAnswerForTests(nullptr);
+    SetCommConfigEditor(nullptr);
+}
+
+TEST_F(PortWidgets, ConfigDialogBelongsToTheActiveWindow)
+{
+    QWidget window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_EQ(QApplication::activeWindow(), &window);
+    static QWidget* owner = nullptr;
+    InstallCommConfigDialog();
+    SetCommConfigAnswerForTests([](TCommConfigForm& form) {
+        owner = form.parentWidget();
+        return false;
+    });
+    TqzComm comm;
+    EXPECT_FALSE(comm.ConfigDialog());
+    EXPECT_EQ(owner, &window);
     SetCommConfigAnswerForTests(nullptr);
     SetCommConfigEditor(nullptr);
 }

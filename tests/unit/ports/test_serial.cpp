@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+#include <termios.h>
+
 namespace {
 
 // COM1 is a pseudo-terminal whose master the test holds.
@@ -77,6 +79,29 @@ TEST_F(SerialTest, SettingsReachTheLine)
         EXPECT_EQ(line.hardwareFlow, c.hardware);
         EXPECT_EQ(line.softwareFlow, c.software);
         EXPECT_TRUE(line.raw);
+    }
+}
+
+TEST_F(SerialTest, StandardRatesCarryTheirSpeedCode)
+{
+    // A program reading the line the classic way sees a standard rate as its
+    // speed code; a rate with no code still reaches the line as a
+    // number (its code is the "other" marker, which has no B constant here).
+    constexpr speed_t other = CBAUDEX;
+    struct Case {
+        int32_t rate;
+        speed_t code;
+    };
+    const Case cases[] = { { 2400, B2400 }, { 4800, B4800 }, { 38400, B38400 }, { 57600, B57600 }, { 115200, B115200 },
+        { 14400, other }, { 256000, other }, { 15, other } };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Open({ 1, c.rate }));
+        // The peer's end of a pseudo-terminal reads the settings of the line.
+        termios seen {};
+        ASSERT_EQ(tcgetattr(peer.MasterFd(), &seen), 0);
+        EXPECT_EQ(cfgetospeed(&seen), c.code) << c.rate;
+        EXPECT_EQ(cfgetispeed(&seen), c.code) << c.rate;
+        EXPECT_EQ(ReadLineSettings(peer.MasterFd()).speed, static_cast<unsigned>(c.rate));
     }
 }
 
