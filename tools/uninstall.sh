@@ -6,7 +6,8 @@
 set -euo pipefail
 manifest=$1
 folders=()
-while IFS= read -r file; do
+# CMake ends the manifest's last line without a newline: read it all the same.
+while IFS= read -r file || [ -n "$file" ]; do
     [ -n "$file" ] || continue
     if [ -e "$file" ] || [ -L "$file" ]; then
         rm -f -- "$file"
