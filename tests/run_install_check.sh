@@ -141,6 +141,8 @@ status=0
 wait $started || status=$?
 [ $status -eq 2 ] || fail "without its modules and with a box shown, the executable ended with status $status"
 
+# Settings an earlier version wrote into its folder go with the folder.
+printf 'x' > "$prefix/lib/quorvatine/Quorvatine.INI"
 "$source/tools/uninstall.sh" "$scratch/manifest.txt" > /dev/null
 installed_files > "$scratch/listed.txt"
 while IFS= read -r file; do
