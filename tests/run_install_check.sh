@@ -114,6 +114,11 @@ output=$(cd / && PATH=/usr/bin:/bin LD_DEBUG=files without_build "$scratch/elsew
 [ "$output" = "0" ] || fail "a copied executable printed: $output"
 grep -q "file=$prefix/lib/quorvatine/libqv_window.so" "$scratch/loader.txt" ||
     fail "a copied executable did not load the window module of the program that made it"
+# On the desktop too: it runs its program in a window and ends with it.
+(cd / && DISPLAY=$display QT_QPA_PLATFORM=xcb PATH=/usr/bin:/bin LD_DEBUG=files without_build \
+    "$scratch/elsewhere/app.Exe" 2> "$scratch/loader.txt") || fail "a copied executable failed on the desktop"
+grep -q "file=$prefix/lib/quorvatine/libqv_window.so" "$scratch/loader.txt" ||
+    fail "a copied executable on the desktop did not load the window module of the program that made it"
 # Made by the build's program, whose folder is gone: its modules come from
 # the installed program, found through its command.
 "$make_executable" "$build/bin/quorvatine" "$scratch/elsewhere/built.Exe" "$scratch/programs/draws.bas" ||
