@@ -1,5 +1,6 @@
 #include "platform/WindowModule.h"
 
+#include "platform/MessageBoxes.h"
 #include "platform/ModuleFiles.h"
 
 #include <dlfcn.h>
@@ -21,6 +22,19 @@ WindowInstaller LoadInstaller()
     return reinterpret_cast<WindowInstaller>(FindModuleEntry(windowModuleFile, windowModuleEntry, true));
 }
 
+// The folders looked in, and the loader's reason `why` when a module was
+// there but could not be loaded (null or empty for none).
+AnsiString MissingWindowModuleText(const char* why)
+{
+    AnsiString text = AnsiString("This program cannot start: it needs the window module of Quorvatine, ")
+        + windowModuleFile + ", and none of these folders holds one it can load:";
+    for (const std::string& folder : ModuleFolders())
+        text += "\r\n    " + folder;
+    text += "\r\nInstall Quorvatine on this machine, or copy its modules beside the program.";
+    if (why && *why) text += AnsiString("\r\n(") + why + ")";
+    return text;
+}
+
 } // namespace
 
 void setWindowInstaller(WindowInstaller install)
@@ -31,10 +45,11 @@ void setWindowInstaller(WindowInstaller install)
 void RequireWindowModule()
 {
     if (installed) return;
+    // A failure of an earlier load (an optional library) is no reason of this one.
+    (void)dlerror();
     WindowInstaller install = installer ? installer : LoadInstaller();
     if (!install) {
-        const char* why = dlerror();
-        std::fprintf(stderr, "quorvatine: cannot load %s%s%s\n", windowModuleFile, why ? ": " : "", why ? why : "");
+        messageBoxes().show(MissingWindowModuleText(dlerror()), "Quorvatine...Error...", MessageFlags::IconError);
         std::fflush(nullptr);
         std::_Exit(2);
     }

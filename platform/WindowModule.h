@@ -19,9 +19,10 @@ using WindowInstaller = void (*)();
 // loading the module.
 void setWindowInstaller(WindowInstaller install);
 // Installs the window parts unless they are: from the installer set above,
-// else from the module beside the executable (or in the folder it was built
-// in). A program that cannot find the module cannot draw: it says so on
-// standard error and ends with status 2.
+// else from the module, found as platform/ModuleFiles.h says. A program that
+// cannot find the module cannot draw: it says so in a message box (through
+// messageBoxes(), which a windowed start sets to boxes that need no window
+// module) and ends with status 2.
 void RequireWindowModule();
 
 // The module's file and its installer's name.

@@ -7,10 +7,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <elf.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +20,29 @@
 namespace ExecutableImage {
 
 namespace {
+
+// The record of the maker's folder that ends a stand-alone executable, after
+// its program: the folder's bytes, their count as two bytes (low first), and
+// this tag. The program's scrambled body is a whole number of blocks, which
+// tells a record from the end of a program made before there were records.
+constexpr char makerTag[] = "QVFOLDER";
+constexpr size_t makerTagLength = sizeof makerTag - 1;
+constexpr size_t makerRecordFrame = 2 + makerTagLength;
+
+// The record for the folder of `executable`; empty when that folder cannot be
+// named absolutely in a record.
+AnsiString MakerRecord(const AnsiString& executable)
+{
+    char* resolved = ::realpath(executable.c_str(), nullptr);
+    if (!resolved) return {};
+    AnsiString folder = resolved;
+    std::free(resolved);
+    folder.erase(folder.find_last_of('/'));
+    if (folder.empty()) folder = "/";
+    if (folder.size() >= PATH_MAX) return {};
+    const size_t length = folder.size();
+    return folder + static_cast<char>(length & 0xFF) + static_cast<char>(length >> 8) + makerTag;
+}
 
 AnsiString FileNameUpper(const AnsiString& path)
 {
@@ -70,6 +95,19 @@ public:
         return hit ? static_cast<const char*>(hit) - data : -1;
     }
 
+    // The length of the maker's record after a program that starts at
+    // `programStart`, or 0 when there is none.
+    size_t MakerRecordLength(size_t programStart) const
+    {
+        if (size < programStart + makerRecordFrame) return 0;
+        if (std::memcmp(data + size - makerTagLength, makerTag, makerTagLength) != 0) return 0;
+        const unsigned char* count = reinterpret_cast<const unsigned char*>(data + size - makerRecordFrame);
+        const size_t record = makerRecordFrame + count[0] + (size_t(count[1]) << 8);
+        if (record > size - programStart || (size - programStart - record) % ProtectedPrograms::BlockLength != 0)
+            return 0;
+        return record;
+    }
+
     // Where a 64-bit ELF file's own bytes end (its section header table comes
     // last), or 0 for anything else.
     size_t ElfImageEnd() const
@@ -106,9 +144,19 @@ AppendedResult LoadAppendedProgram(const AnsiString& path, AnsiString& text)
     const long at = file.FindMarker();
     if (at < 1) return AppendedResult::NoMarker;
     const size_t start = static_cast<size_t>(at) + ProtectedPrograms::MarkerLength;
-    text.assign(file.data + start, file.size - start);
+    text.assign(file.data + start, file.size - start - file.MakerRecordLength(start));
     ProtectedPrograms::UnscrambleBlocks(text);
     return AppendedResult::Found;
+}
+
+AnsiString MakerFolder(const AnsiString& path)
+{
+    MappedFile file(path);
+    const long at = file.FindMarker();
+    if (at < 1) return {};
+    const size_t record = file.MakerRecordLength(static_cast<size_t>(at) + ProtectedPrograms::MarkerLength);
+    if (record == 0) return {};
+    return AnsiString(file.data + file.size - record, record - makerRecordFrame);
 }
 
 double CopyFileBinary(const AnsiString& source, const AnsiString& target, int mode)
@@ -151,7 +199,7 @@ bool CreateExecutable(const AnsiString& executable, const AnsiString& target, co
 
     AnsiString body = ProtectedPrograms::MakeBody(program, seed);
     ProtectedPrograms::ScrambleBlocks(body);
-    const AnsiString block = ProtectedPrograms::CompiledProgramMarker() + body;
+    const AnsiString block = ProtectedPrograms::CompiledProgramMarker() + body + MakerRecord(executable);
     // A pipe or device named as the target is refused rather than waited on,
     // and a failed write leaves an existing target as it was.
     const std::string_view pieces[] = { std::string_view(own.data, keep), block };

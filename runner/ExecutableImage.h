@@ -15,6 +15,11 @@ enum class AppendedResult { Found, NoMarker, Unreadable };
 // Reads the program appended to the executable at `path` and unscrambles it.
 AppendedResult LoadAppendedProgram(const AnsiString& path, AnsiString& text);
 
+// The folder of the environment that made the stand-alone executable at
+// `path`, as recorded when it was made; empty when none is recorded. It holds
+// the modules the program may need (see platform/ModuleFiles.h).
+AnsiString MakerFolder(const AnsiString& path);
+
 // Copies a file byte for byte. Mode 1 creates or truncates the target, any
 // other mode creates it only when it does not exist. Answers the bytes copied,
 // -1 when the source cannot be read, -2 when the target cannot be created, -3
@@ -22,8 +27,9 @@ AppendedResult LoadAppendedProgram(const AnsiString& path, AnsiString& text);
 double CopyFileBinary(const AnsiString& source, const AnsiString& target, int mode);
 
 // Writes a stand-alone executable: the bytes of `executable` before its first
-// compiled-program marker, then the marker and the scrambled program. The
-// target gets the executable's permission bits; a failed write leaves an
+// compiled-program marker, then the marker and the scrambled program, then a
+// record of the folder `executable` lies in (absolute, its links resolved).
+// The target gets the executable's permission bits; a failed write leaves an
 // existing target as it was and makes none. False when anything failed.
 bool CreateExecutable(const AnsiString& executable, const AnsiString& target, const AnsiString& program, unsigned seed);
 

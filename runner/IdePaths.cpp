@@ -1,4 +1,5 @@
 #include "runner/IdePaths.h"
+#include "runner/ProgramFolders.h"
 #include "support/FileNames.h"
 
 #include <cstdlib>
@@ -39,7 +40,9 @@ IdePaths IdePaths::ForExecutable(const AnsiString& executable)
     const size_t slash = executable.find_last_of('/');
     paths.programFolder = slash == AnsiString::npos ? AnsiString("./") : executable.substr(0, slash + 1);
     paths.settingsFile = paths.programFolder + settingsName;
-    if (::access(paths.programFolder.c_str(), W_OK) != 0) {
+    // An installed program's folder belongs to the install, which removes
+    // what it put there and nothing else: its settings would outlive it.
+    if (ProgramFolders::IsInstalled(executable) || ::access(paths.programFolder.c_str(), W_OK) != 0) {
         const AnsiString folder = UserConfigFolder();
         // A folder that cannot be made shows when the settings are saved.
         std::error_code ignored;

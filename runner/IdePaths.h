@@ -11,8 +11,10 @@ struct IdePaths {
     AnsiString programFolder;
     AnsiString settingsFile;
 
-    // The settings file lies beside the executable; when that folder cannot
-    // be written, in the user's configuration folder under the same name.
+    // The settings file lies beside the executable of a program run from its
+    // own folder (a build, an unpacked copy); for an installed program, or
+    // when that folder cannot be written, in the user's configuration folder
+    // under the same name.
     static IdePaths ForExecutable(const AnsiString& executable);
     // The environment's folder among the user's configuration folders: under
     // $XDG_CONFIG_HOME when that is an absolute path, else under

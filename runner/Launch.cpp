@@ -6,9 +6,11 @@
 #include "interpreter/Durnix_class.h"
 #include "interpreter/RunHooks.h"
 #include "platform/ModuleFiles.h"
+#include "platform/NoticeBox.h"
 #include "runner/ExecutableImage.h"
 #include "runner/HeadlessRun.h"
 #include "runner/IdePaths.h"
+#include "runner/ProgramFolders.h"
 #include "runner/ProgramRunner.h"
 #include "runner/WindowParts.h"
 
@@ -46,17 +48,23 @@ int LaunchMain(int argc, char** argv)
 {
     const AnsiString executable = IdePaths::RunningExecutable();
     const bool compiled = !ExecutableImage::IsIdeExecutable(executable);
+    ProgramFolders::UseModuleFolders(executable);
     // The USB board and image-capture libraries come only from the program's
-    // own folder, once, window or headless (the board's at its first use);
-    // they are freed at exit.
+    // folders, once, window or headless (the board's at its first use); they
+    // are freed at exit. The environment's lie beside it; a stand-alone
+    // executable looks where it looks for its modules.
     const size_t slash = executable.rfind('/');
     const std::string folder = slash == AnsiString::npos ? platform::ExecutableFolder() : executable.substr(0, slash);
-    devices::Qelm().LoadOnFirstCall(folder);
-    devices::Capture().Load(folder);
+    devices::Qelm().LoadOnFirstCall(compiled ? platform::FolderHolding("libqelm.so") : folder);
+    devices::Capture().Load(compiled ? platform::FolderHolding("libqcapture.so") : folder);
     bool headless = false;
     for (int k = 1; k < argc; ++k)
         headless = headless || std::strcmp(argv[k], "--headless") == 0;
     if (headless)
         return compiled ? RunAppendedProgramHeadless(argc, argv, executable) : ProgramRunner::Main(argc, argv);
+    // Until the window module is in, a box is shown without it: the one box
+    // that may come is the one saying that the module cannot be found.
+    static platform::NoticeMessageBoxes notices;
+    platform::setMessageBoxes(&notices);
     return Window().environmentMain(argc, argv);
 }

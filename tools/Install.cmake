@@ -6,6 +6,18 @@
 include(GNUInstallDirs)
 set(qv_install_folder ${CMAKE_INSTALL_LIBDIR}/quorvatine)
 
+# The program finds the install it belongs to: the folder configured here, or,
+# installed into another prefix, through its command (see
+# runner/ProgramFolders.h). An installed program keeps its settings in the
+# user's configuration folder, and a stand-alone executable takes its modules
+# from the installed program.
+cmake_path(ABSOLUTE_PATH qv_install_folder BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX} OUTPUT_VARIABLE qv_install_path)
+set(qv_bin_path ${CMAKE_INSTALL_BINDIR})
+cmake_path(ABSOLUTE_PATH qv_bin_path BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX})
+file(RELATIVE_PATH qv_command_from_folder ${qv_install_path} ${qv_bin_path}/quorvatine)
+target_compile_definitions(qv_runner PRIVATE QV_INSTALL_FOLDER="${qv_install_path}"
+                                             QV_COMMAND_FROM_INSTALL_FOLDER="${qv_command_from_folder}")
+
 install(TARGETS quorvatine qv_window qv_audio qv_network qv_media qelm
         RUNTIME DESTINATION ${qv_install_folder}
         LIBRARY DESTINATION ${qv_install_folder})

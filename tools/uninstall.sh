@@ -6,7 +6,8 @@
 set -euo pipefail
 manifest=$1
 folders=()
-while IFS= read -r file; do
+# CMake ends the manifest's last line without a newline: read it all the same.
+while IFS= read -r file || [ -n "$file" ]; do
     [ -n "$file" ] || continue
     if [ -e "$file" ] || [ -L "$file" ]; then
         rm -f -- "$file"
@@ -15,6 +16,9 @@ while IFS= read -r file; do
     [ "$(basename -- "$folder")" = quorvatine ] && folders+=("$folder")
 done < "$manifest"
 for folder in "${folders[@]}"; do
+    # Earlier versions of the program kept their settings beside themselves,
+    # in the folder the install made.
+    rm -f -- "$folder/Quorvatine.INI"
     rmdir --ignore-fail-on-non-empty -- "$folder" 2>/dev/null || true
 done
 share=$(sed -n 's#^\(.*/share\)/applications/quorvatine\.desktop$#\1#p' "$manifest" | head -1)

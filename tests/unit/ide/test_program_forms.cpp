@@ -10,6 +10,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -153,10 +154,24 @@ TEST(ExecutableImage, SelfDetectionAndAppendedProgram)
     const std::string made = Slurp(target);
     EXPECT_EQ(made.substr(0, 7), "ELFbody");
     EXPECT_EQ(made.substr(7, 22), marker);
-    EXPECT_EQ((made.size() - 29) % 12, 0u);
+    // The program is followed by the record of the folder it was made from.
+    const std::string maker = std::filesystem::canonical(dir.path().toStdString()).string();
+    const std::string record = maker + char(maker.size() & 0xFF) + char(maker.size() >> 8) + "QVFOLDER";
+    ASSERT_GT(made.size(), 29 + record.size());
+    EXPECT_EQ(made.substr(made.size() - record.size()), record);
+    EXPECT_EQ((made.size() - 29 - record.size()) % 12, 0u);
+    EXPECT_EQ(ExecutableImage::MakerFolder(target), maker);
     EXPECT_FALSE(ExecutableImage::IsIdeExecutable(target));
     AnsiString program;
     ASSERT_EQ(ExecutableImage::LoadAppendedProgram(target, program), ExecutableImage::AppendedResult::Found);
+    EXPECT_EQ(program.size() % 12, 0u);
+    EXPECT_EQ(program.substr(0, 9 + 22), "print 1\r\n//---End of BinaryFile");
+    EXPECT_EQ(program.find_first_not_of("012345678", 9 + 22), AnsiString::npos) << program;
+    // One made before there were records, or whose end is no record, has none.
+    EXPECT_EQ(ExecutableImage::MakerFolder(source), "");
+    const std::string unrecorded = Write(dir, "old.Exe", made.substr(0, made.size() - record.size()));
+    EXPECT_EQ(ExecutableImage::MakerFolder(unrecorded), "");
+    ASSERT_EQ(ExecutableImage::LoadAppendedProgram(unrecorded, program), ExecutableImage::AppendedResult::Found);
     EXPECT_EQ(program.substr(0, 9 + 22), "print 1\r\n//---End of BinaryFile");
 
     // An executable made from a made one carries one program only.
@@ -165,6 +180,7 @@ TEST(ExecutableImage, SelfDetectionAndAppendedProgram)
     const std::string second = Slurp(again);
     EXPECT_EQ(second.find(marker), 7u);
     EXPECT_EQ(second.find(marker, 8), std::string::npos);
+    EXPECT_EQ(second.find("QVFOLDER"), second.size() - 8);
 
     // A target that cannot be created leaves nothing behind.
     EXPECT_FALSE(ExecutableImage::CreateExecutable(source, dir.path().toStdString() + "/no/dir.Exe", "x", 1));

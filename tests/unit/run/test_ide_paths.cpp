@@ -1,4 +1,5 @@
 #include "runner/IdePaths.h"
+#include "runner/ProgramFolders.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -6,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Where the environment keeps its settings when its own folder cannot be
 // written: the user's configuration folder, found by the XDG rules as Qt
@@ -102,6 +105,37 @@ TEST(IdePaths, SettingsGoToTheConfigFolderWhenTheProgramFolderCannotBeWritten)
     EXPECT_EQ(elsewhere.settingsFile, folder + "/config/nested/Quorvatine/Quorvatine.INI");
     EXPECT_TRUE(fs::is_directory(folder + "/config/nested/Quorvatine"));
     fs::remove_all(folder);
+}
+
+// An installed program's folder belongs to the install: the settings go to
+// the configuration folder even when the folder can be written (as root, or
+// in a prefix of the user's own). An installed program is one its prefix's
+// command leads to, or one in the install folder the build was made for.
+TEST(IdePaths, AnInstalledProgramKeepsItsSettingsInTheConfigFolder)
+{
+    char pattern[] = "/tmp/quorvatine-paths-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    ScopedVariable configHome("XDG_CONFIG_HOME", (root + "/config").c_str());
+    const std::string folder = root + "/prefix/lib/deeper/quorvatine";
+    fs::create_directories(folder);
+    const std::string executable = folder + "/quorvatine";
+    ::close(::creat(executable.c_str(), 0755));
+    EXPECT_EQ(IdePaths::ForExecutable(executable).settingsFile, folder + "/Quorvatine.INI");
+    EXPECT_FALSE(ProgramFolders::IsInstalled(executable));
+
+    const fs::path command = (fs::path(folder) / ProgramFolders::CommandFromInstallFolder()).lexically_normal();
+    fs::create_directories(command.parent_path());
+    fs::create_symlink(fs::relative(executable, command.parent_path()), command);
+    EXPECT_TRUE(ProgramFolders::IsInstalled(executable));
+    EXPECT_EQ(IdePaths::ForExecutable(executable).settingsFile, root + "/config/Quorvatine/Quorvatine.INI");
+    // A command that leads elsewhere makes no install of this copy.
+    const std::string copy = root + "/copy/lib/deeper/quorvatine/quorvatine";
+    fs::create_directories(fs::path(copy).parent_path());
+    fs::copy_file(executable, copy);
+    EXPECT_FALSE(ProgramFolders::IsInstalled(copy));
+    EXPECT_FALSE(ProgramFolders::IsInstalled(root + "/missing/quorvatine"));
+    fs::remove_all(root);
 }
 
 TEST(IdePaths, RunningExecutableIsThisProgram)
