@@ -1,5 +1,7 @@
 #include "interpreter/arrays/DArray_class.h"
 
+#include "support/MemoryBound.h"
+
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -8,7 +10,7 @@ bool DArray_Class::Init(int n)
 {
     Free();
     int wanted = n > 10 ? n : 10;
-    if (wanted > MaxCapacity) return false;
+    if (wanted > MaxCapacity || MemoryBound::RefusesAllocation(SlotBytes(wanted))) return false;
     // The cells stay uninitialised: only set slots are ever read, so a large
     // array costs no writes (nor touched pages) beyond its tags until filled.
     char* freshTypes = new (std::nothrow) char[static_cast<size_t>(wanted)];
@@ -48,7 +50,7 @@ int DArray_Class::Resize(int n)
     if (n < 10) n = 10;
     if (n == capacity && types) return 1;
     if (!types) return Init(n) ? 1 : 0;
-    if (n > MaxCapacity) return 0;
+    if (n > MaxCapacity || MemoryBound::RefusesAllocation(SlotBytes(n))) return 0;
     char* freshTypes = new (std::nothrow) char[static_cast<size_t>(n)];
     Cell* freshCells = freshTypes ? new (std::nothrow) Cell[static_cast<size_t>(n)] : nullptr;
     if (!freshCells) {
@@ -115,7 +117,9 @@ int DArray_Class::SetValue(int position, char type, const void* value, bool grow
 
 int DArray_Class::SetString(int position, const AnsiString& value, bool grow)
 {
-    if (!MakeRoom(position, grow) || !PrepareSlot(position, Tag::String)) return 0;
+    if (!MakeRoom(position, grow) || MemoryBound::RefusesAllocation(value.size())
+        || !PrepareSlot(position, Tag::String))
+        return 0;
     try {
         *cells[position].s = value;
     } catch (const std::bad_alloc&) {
@@ -167,6 +171,12 @@ int32_t DArray_Class::ToInt(double x)
 DArray_Class* DArray_Class::Clone() const
 {
     if (capacity <= 0) return nullptr;
+    // The texts are copied one by one: the memory bound hears of them all at
+    // once, before the first.
+    std::size_t textBytes = 0;
+    for (int k = 0; k < capacity; ++k)
+        if (types[k] == Tag::String) textBytes += TextCellBytes(cells[k].s->size());
+    if (MemoryBound::RefusesAllocation(textBytes)) return nullptr;
     DArray_Class* copy = new (std::nothrow) DArray_Class(0);
     if (!copy) return nullptr;
     if (!copy->Init(capacity)) {
@@ -212,6 +222,7 @@ bool DArray_Class::FillFloat(double value)
 
 bool DArray_Class::FillString(const AnsiString& value)
 {
+    if (MemoryBound::RefusesAllocation(static_cast<std::size_t>(capacity) * TextCellBytes(value.size()))) return false;
     bool ok = capacity >= 1;
     for (int k = 0; k < capacity; ++k) {
         if (types[k] != Tag::Unset) {
