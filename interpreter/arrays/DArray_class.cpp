@@ -6,13 +6,26 @@
 #include <cstring>
 #include <new>
 
+namespace {
+
+// Writes the cells of a large store (see Init).
+void TouchLargeCells(DArray_Class::Cell* cells, size_t count)
+{
+    if (count * sizeof(DArray_Class::Cell) >= MemoryBound::LargeAllocation)
+        std::memset(static_cast<void*>(cells), 0, count * sizeof(DArray_Class::Cell));
+}
+
+} // namespace
+
 bool DArray_Class::Init(int n)
 {
     Free();
     int wanted = n > 10 ? n : 10;
     if (wanted > MaxCapacity || MemoryBound::RefusesAllocation(SlotBytes(wanted))) return false;
-    // The cells stay uninitialised: only set slots are ever read, so a large
-    // array costs no writes (nor touched pages) beyond its tags until filled.
+    // Only set slots are ever read, so the cells need no values; but a large
+    // store's pages are touched at once, so that the resident size shows
+    // what the memory bound let it take (its next look would otherwise let
+    // more arrays in before any is filled).
     char* freshTypes = new (std::nothrow) char[static_cast<size_t>(wanted)];
     Cell* freshCells = freshTypes ? new (std::nothrow) Cell[static_cast<size_t>(wanted)] : nullptr;
     if (!freshCells) {
@@ -20,6 +33,7 @@ bool DArray_Class::Init(int n)
         return false;
     }
     std::memset(freshTypes, Tag::Unset, static_cast<size_t>(wanted));
+    TouchLargeCells(freshCells, static_cast<size_t>(wanted));
     types = freshTypes;
     cells = freshCells;
     capacity = wanted;
@@ -62,6 +76,7 @@ int DArray_Class::Resize(int n)
     std::memcpy(freshTypes, types, static_cast<size_t>(kept));
     std::memcpy(static_cast<void*>(freshCells), cells, static_cast<size_t>(kept) * sizeof(Cell));
     if (n > kept) std::memset(freshTypes + kept, Tag::Unset, static_cast<size_t>(n - kept));
+    if (n > kept) TouchLargeCells(freshCells + kept, static_cast<size_t>(n - kept));
     for (int k = kept; k < capacity; ++k)
         FreeSlot(k);
     delete[] types;
