@@ -69,6 +69,17 @@ void CheckTextLength(std::uint64_t length)
     if (length >= LargeText && MemoryBound::RefusesAllocation(length)) throw LibraryFailure { "Out of memory" };
 }
 
+void CheckMadeTextLength(std::uint64_t length)
+{
+    if (length > MaxTextLength || (length >= LargeText && MemoryBound::Raised()))
+        throw LibraryFailure { "Out of memory" };
+}
+
+namespace {
+
+// CheckTextLength for `growing` made `length` long in place: the memory bound
+// hears only of a growth that allocates (a loop that appends would otherwise
+// ask for the whole text at every step).
 void CheckTextGrowth(const AnsiString& growing, std::uint64_t length)
 {
     if (length > growing.capacity())
@@ -77,11 +88,7 @@ void CheckTextGrowth(const AnsiString& growing, std::uint64_t length)
         CheckMadeTextLength(length);
 }
 
-void CheckMadeTextLength(std::uint64_t length)
-{
-    if (length > MaxTextLength || (length >= LargeText && MemoryBound::Raised()))
-        throw LibraryFailure { "Out of memory" };
-}
+} // namespace
 
 char UpperChar(char c)
 {

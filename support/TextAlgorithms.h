@@ -14,16 +14,12 @@ namespace TextAlgorithms {
 // Texts above this length are refused: the caller treats the refusal like a
 // failed allocation of the class library (the catch result of the call).
 constexpr std::size_t MaxTextLength = 256u * 1024u * 1024u;
-// From this length on, building a text first asks whether the run is past
-// its memory bound (MemoryBound).
+// From this length on, building a text first asks whether it fits under the
+// run's memory bound (MemoryBound).
 constexpr std::size_t LargeText = MemoryBound::LargeAllocation;
 
 // Throws LibraryFailure when a text of that length could not be made.
 void CheckTextLength(std::uint64_t length);
-// The same for `growing` made `length` long in place: the memory bound hears
-// only of a growth that allocates (a loop that appends would otherwise ask
-// for the whole text at every step).
-void CheckTextGrowth(const AnsiString& growing, std::uint64_t length);
 // The same for a text already made: past the bound of every text, or large
 // while the run's memory alarm stands.
 void CheckMadeTextLength(std::uint64_t length);
