@@ -8,6 +8,7 @@
 #include "interpreter/arrays/DArray_class.h"
 
 #include <string_view>
+#include <utility>
 
 // Where an assignment stores: a variable of a table (the current one, or the
 // main program's for an underscore name) or an element of a named array at
@@ -144,8 +145,9 @@ public:
 
     // Stores the result: an element takes its tag and value (a bad index
     // raises IncorrectArrayIndexing); a variable takes the result's type, or
-    // keeps declaredType when it is not 0 (declare mode).
-    [[gnu::always_inline]] void Store(const Value& result, char declaredType = 0) const
+    // keeps declaredType when it is not 0 (declare mode). A variable takes a
+    // large text's memory from the result, which is not used again.
+    [[gnu::always_inline]] void Store(Value&& result, char declaredType = 0) const
     {
         if (element) {
             Arrays_Class::Node* array = FindArray();
@@ -154,9 +156,9 @@ public:
         } else if (declaredType) {
             StoreDeclared(result, declaredType);
         } else if (Variables_Class::Node* existing = FindVariable()) {
-            Variables_Class::StoreValue(*existing, result);
+            Variables_Class::StoreValue(*existing, std::move(result));
         } else {
-            table->SetValue(name, result);
+            table->SetValue(name, std::move(result));
         }
     }
 

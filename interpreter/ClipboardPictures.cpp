@@ -3,6 +3,7 @@
 #include "interpreter/ImageParts.h"
 #include "pictures/PictureFiles.h"
 #include "pictures/PictureFilters.h"
+#include "support/MemoryBound.h"
 
 #include <algorithm>
 #include <optional>
@@ -21,6 +22,12 @@ std::optional<Picture> ClipboardPicture()
 bool PutOnClipboard(const Picture& picture)
 {
     return Images().putOnClipboard(picture);
+}
+
+// A picture's pixels, with as much again for its file or clipboard form.
+std::size_t PictureBytes(int w, int h)
+{
+    return 2 * static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * sizeof(uint32_t);
 }
 
 uint32_t CornerOf(const Picture& picture)
@@ -78,7 +85,9 @@ bool ScaleBmpToFile(const AnsiString& source, int w, int h, const AnsiString& ta
     if (!picture) return source == ClipboardName;
     if (w <= 0) w = picture->width;
     if (h <= 0) h = picture->height;
-    if (!Picture::SizeAllowed(w, h)) return false;
+    // A result past the picture bound, or past the run's memory bound, is a
+    // failure, as one that cannot be allocated would be.
+    if (!Picture::SizeAllowed(w, h) || MemoryBound::RefusesAllocation(PictureBytes(w, h))) return false;
     const Picture result = Stretch(*picture, w, h);
     return target == ClipboardName ? PutOnClipboard(result) : WriteBitmapFile(target, result);
 }

@@ -119,7 +119,6 @@ bool EventThrottle::TakeDue()
         if (all.startAt.load(std::memory_order_relaxed) != 0) {
             all.startAt.store(0, std::memory_order_relaxed);
             all.ticker = std::make_unique<Ticker>(due);
-            MemoryBound::SampleOnLargeTexts(false);
         }
     }
     due.store(false, std::memory_order_relaxed);
@@ -133,7 +132,6 @@ EventThrottle::Running::Running()
     if (all.count++ == 0) {
         due.store(true, std::memory_order_relaxed);
         MemoryBound::Reset();
-        MemoryBound::SampleOnLargeTexts(true);
         all.firstTickCalls.store(0, std::memory_order_relaxed);
         all.firstCatchUpDone.store(false, std::memory_order_relaxed);
         all.startAt.store(SteadyNanoseconds() + std::chrono::nanoseconds(tick).count(), std::memory_order_relaxed);
@@ -146,7 +144,6 @@ EventThrottle::Running::~Running()
     std::lock_guard<std::mutex> lock(all.mutex);
     if (--all.count == 0) {
         all.startAt.store(0, std::memory_order_relaxed);
-        MemoryBound::SampleOnLargeTexts(false);
         all.ticker.reset();
     }
 }

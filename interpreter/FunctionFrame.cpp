@@ -237,7 +237,7 @@ void RunHandler(FunctionCall& call, FunctionHandler handler, double catchResult)
         handler(call);
         // A text past the bound of every text fails like a function that
         // checked the bound itself, whichever handler built it.
-        if (call.result.tag == Tag::String) TextAlgorithms::CheckTextLength(call.result.s.size());
+        if (call.result.tag == Tag::String) TextAlgorithms::CheckMadeTextLength(call.result.s.size());
         const bool raised = FailedOperationsRaised() != 0;
         if (raised || (call.result.tag == Tag::Float && !std::isfinite(call.result.f)))
             call.result.setFloat(catchResult);

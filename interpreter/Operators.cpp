@@ -182,6 +182,19 @@ bool ApplyUnary(char op, Value& value)
     }
 }
 
+namespace {
+
+// Whether the run's memory bound refuses to join `added` characters to a
+// large text: a text that grows asks for its new size; one that has the room
+// only whether the alarm stands (appending in place costs less than asking).
+bool RefusesLargeJoin(const AnsiString& text, std::size_t added)
+{
+    const std::size_t joined = text.size() + added;
+    return joined > text.capacity() ? MemoryBound::RefusesAllocation(joined) : MemoryBound::Raised();
+}
+
+} // namespace
+
 bool JoinText(AnsiString& text, const Value& right, std::size_t before)
 {
     constexpr std::size_t limit = TextAlgorithms::MaxTextLength;
@@ -189,7 +202,7 @@ bool JoinText(AnsiString& text, const Value& right, std::size_t before)
     const std::size_t held = before + text.size();
     if (right.tag == Tag::String) {
         if (right.s.size() > limit - held) return false;
-        if (held + right.s.size() >= TextAlgorithms::LargeText && MemoryBound::RefusesLargeText()) return false;
+        if (held + right.s.size() >= TextAlgorithms::LargeText && RefusesLargeJoin(text, right.s.size())) return false;
         text += right.s;
         return true;
     }

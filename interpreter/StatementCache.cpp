@@ -8,6 +8,7 @@
 #include "interpreter/statements/StatementTable.h"
 
 #include <cstdint>
+#include <utility>
 
 // Each ready form does what the statement's handler does when it reads the
 // text, step by step and in the same order, so that every check and every
@@ -215,7 +216,7 @@ bool StatementCache::RunAssignVariable(Durnix_Class& d, const Form& form)
         EvaluateValue(e, form, value);
         CheckAssignedValue(d, value);
     }
-    AssignmentTarget::Variable(e, table, *form.name, d.arrays, d.elementIndexes).Store(value);
+    AssignmentTarget::Variable(e, table, *form.name, d.arrays, d.elementIndexes).Store(std::move(value));
     return true;
 }
 
@@ -286,7 +287,7 @@ bool StatementCache::RunAssignElement(Durnix_Class& d, const Form& form)
             return true;
         }
     }
-    target.Store(value);
+    target.Store(std::move(value));
     return true;
 }
 
@@ -388,7 +389,7 @@ bool StatementCache::RunCall(Durnix_Class& d, const Form& form)
                 d.ReadOperand(given);
             } else {
                 RunOperand(e, *argument.tree, value);
-                d.KeepOperand(given, value);
+                d.KeepOperand(given, std::move(value));
             }
             ++given;
             // A value that ended early leaves its operator current.
@@ -413,7 +414,7 @@ bool StatementCache::RunReturn(Durnix_Class& d, const Form& form)
     e.scanPosition = e.programStart + form.valueStart;
     Value value;
     RunOperand(e, *form.value, value);
-    d.KeepOperand(0, value);
+    d.KeepOperand(0, std::move(value));
     if (!e.endOfStatement) e.RaiseError(ErrorCode::SyntaxError);
     LeaveFrame(d, 1);
     d.CatchUp();

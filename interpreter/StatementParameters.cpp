@@ -2,6 +2,8 @@
 
 #include "support/FloatText.h"
 
+#include <utility>
+
 // The typed operand slots that statement handlers declare and one parser fills.
 
 void Durnix_Class::SetParamDefaults(int count, int value, char letter)
@@ -99,7 +101,7 @@ bool Durnix_Class::ReadParameter(int slot, bool withNames)
         break;
     case 's':
         if (tag != Tag::String) e.RaiseError(ErrorCode::ParameterShouldBeString);
-        paramText[slot] = value.s;
+        paramText[slot] = std::move(value.s);
         break;
     case 'z':
         if (tag == Tag::Int)
@@ -107,17 +109,17 @@ bool Durnix_Class::ReadParameter(int slot, bool withNames)
         else if (tag == Tag::Float)
             paramText[slot] = FloatToStr(value.f);
         else
-            paramText[slot] = value.s;
+            paramText[slot] = std::move(value.s);
         paramType[slot] = tag;
         break;
     default: // '0' and anything else: any value, kept as given
-        KeepOperand(slot, value);
+        KeepOperand(slot, std::move(value));
         break;
     }
     return true;
 }
 
-void Durnix_Class::KeepOperand(int slot, const Value& value)
+void Durnix_Class::KeepOperand(int slot, Value&& value)
 {
     if (value.tag == Tag::Int) {
         paramInt[slot] = value.i;
@@ -125,7 +127,7 @@ void Durnix_Class::KeepOperand(int slot, const Value& value)
     } else if (value.tag == Tag::Float) {
         paramFloat[slot] = value.f;
     } else {
-        paramText[slot] = value.s;
+        paramText[slot] = std::move(value.s);
     }
     paramType[slot] = value.tag;
 }

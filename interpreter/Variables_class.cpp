@@ -2,10 +2,13 @@
 #include "base/NameIndex.h"
 
 #include "support/FloatText.h"
+#include "support/MemoryBound.h"
 
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <new>
+#include <utility>
 
 uint64_t Variables_Class::NewIdentity()
 {
@@ -149,6 +152,20 @@ void Variables_Class::StoreValue(Node& node, const Value& value)
     }
 }
 
+void Variables_Class::StoreValue(Node& node, Value&& value)
+{
+    if (value.tag == Tag::String && value.s.size() >= MemoryBound::LargeAllocation)
+        StoreText(node, std::move(value.s));
+    else
+        StoreValue(node, static_cast<const Value&>(value));
+}
+
+void Variables_Class::StoreText(Node& node, AnsiString&& value)
+{
+    ChangeType(node, Tag::String);
+    node.textValue = std::move(value);
+}
+
 void Variables_Class::CopyValue(const Node& node, Value& result)
 {
     result.tag = node.type;
@@ -160,6 +177,7 @@ void Variables_Class::CopyValue(const Node& node, Value& result)
         result.f = node.floatValue;
         break;
     case Tag::String:
+        if (MemoryBound::RefusesAllocation(node.textValue.size())) throw std::bad_alloc();
         result.s = node.textValue;
         break;
     default:
@@ -191,9 +209,21 @@ int Variables_Class::SetString(std::string_view name, const AnsiString& value)
     return 1;
 }
 
+int Variables_Class::SetString(std::string_view name, AnsiString&& value)
+{
+    StoreText(FindOrAppend(name), std::move(value));
+    return 1;
+}
+
 int Variables_Class::SetValue(std::string_view name, const Value& value)
 {
     StoreValue(FindOrAppend(name), value);
+    return 1;
+}
+
+int Variables_Class::SetValue(std::string_view name, Value&& value)
+{
+    StoreValue(FindOrAppend(name), std::move(value));
     return 1;
 }
 

@@ -39,12 +39,24 @@ public:
     int SetInt(std::string_view name, int32_t value);
     int SetFloat(std::string_view name, double value);
     int SetString(std::string_view name, const AnsiString& value);
+    // The same taking the text's memory, where a copy of a long text would
+    // double it (the arguments of a CALL).
+    int SetString(std::string_view name, AnsiString&& value);
     // Stores an evaluation result ('i', 'f' or 's').
     int SetValue(std::string_view name, const Value& value);
+    // The same taking a large text's memory from the result (a copy would
+    // hold it twice for a moment); a short text is copied into the room the
+    // variable has.
+    int SetValue(std::string_view name, Value&& value);
     // The same stores on a node already found, for callers that keep the node
     // of a table whose identity has not changed.
     static void Store(Node& node, char tag, const void* value);
     static void StoreValue(Node& node, const Value& value);
+    static void StoreValue(Node& node, Value&& value);
+    // A text stored taking its memory.
+    static void StoreText(Node& node, AnsiString&& value);
+    // A copy of a text of a megabyte or more asks the run's memory bound
+    // first and throws std::bad_alloc (error 73) when it refuses.
     static void CopyValue(const Node& node, Value& result);
 
     // The tag of the variable, 0 when absent.

@@ -55,8 +55,11 @@ std::size_t MemoryBound::ResidentBytes()
 
 void MemoryBound::Sample()
 {
-    const std::size_t resident = ResidentBytes();
-    const std::size_t bound = Limit();
+    Judge(ResidentBytes(), Limit());
+}
+
+void MemoryBound::Judge(std::size_t resident, std::size_t bound)
+{
     if (resident <= bound) {
         recovered.store(true, std::memory_order_relaxed);
         return;
@@ -66,4 +69,17 @@ void MemoryBound::Sample()
     int current = alarm.load(std::memory_order_relaxed);
     while (current < static_cast<int>(state)
         && !alarm.compare_exchange_weak(current, static_cast<int>(state), std::memory_order_relaxed)) { }
+}
+
+bool MemoryBound::RefusesAfterLook(std::size_t bytes)
+{
+    const std::size_t resident = ResidentBytes();
+    const std::size_t bound = Limit();
+    // A look is a sample too: memory already past the bound raises the alarm.
+    Judge(resident, bound);
+    const std::size_t left = resident < bound ? bound - resident : 0;
+    const bool refused = bytes > left;
+    const std::size_t renewed = refused ? left : left - bytes;
+    room.store(static_cast<std::int64_t>(std::min<std::size_t>(renewed, maxAsked)), std::memory_order_relaxed);
+    return refused;
 }

@@ -64,11 +64,31 @@ bool NeedsQuotes(std::string_view item)
 void CheckTextLength(std::uint64_t length)
 {
     if (length > MaxTextLength) throw LibraryFailure { "Out of memory" };
-    // A large text is not built once the run is past its memory bound: one
-    // statement could otherwise build many of them before the run sees the
-    // alarm.
-    if (length >= LargeText && MemoryBound::RefusesLargeText()) throw LibraryFailure { "Out of memory" };
+    // A large text is not built past the run's memory bound: one statement
+    // could otherwise build many of them before the run sees the alarm.
+    if (length >= LargeText && MemoryBound::RefusesAllocation(length)) throw LibraryFailure { "Out of memory" };
 }
+
+void CheckMadeTextLength(std::uint64_t length)
+{
+    if (length > MaxTextLength || (length >= LargeText && MemoryBound::Raised()))
+        throw LibraryFailure { "Out of memory" };
+}
+
+namespace {
+
+// CheckTextLength for `growing` made `length` long in place: the memory bound
+// hears only of a growth that allocates (a loop that appends would otherwise
+// ask for the whole text at every step).
+void CheckTextGrowth(const AnsiString& growing, std::uint64_t length)
+{
+    if (length > growing.capacity())
+        CheckTextLength(length);
+    else
+        CheckMadeTextLength(length);
+}
+
+} // namespace
 
 char UpperChar(char c)
 {
@@ -362,12 +382,12 @@ AnsiString Substitute(const AnsiString& s, const AnsiString& from, const AnsiStr
     for (;;) {
         const std::size_t found = FindBytes(s, from, at);
         if (found == AnsiString::npos) break;
-        CheckTextLength(static_cast<std::uint64_t>(r.size()) + (found - at) + to.size());
+        CheckTextGrowth(r, static_cast<std::uint64_t>(r.size()) + (found - at) + to.size());
         r.append(s, at, found - at);
         r += to;
         at = found + from.size();
     }
-    CheckTextLength(static_cast<std::uint64_t>(r.size()) + (s.size() - at));
+    CheckTextGrowth(r, static_cast<std::uint64_t>(r.size()) + (s.size() - at));
     r.append(s, at, AnsiString::npos);
     return r;
 }

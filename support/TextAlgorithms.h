@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Values.h"
+#include "support/MemoryBound.h"
 
 #include <cstdint>
 
@@ -13,12 +14,15 @@ namespace TextAlgorithms {
 // Texts above this length are refused: the caller treats the refusal like a
 // failed allocation of the class library (the catch result of the call).
 constexpr std::size_t MaxTextLength = 256u * 1024u * 1024u;
-// From this length on, building a text first asks whether the run is past
-// its memory bound (MemoryBound).
-constexpr std::size_t LargeText = 1024u * 1024u;
+// From this length on, building a text first asks whether it fits under the
+// run's memory bound (MemoryBound).
+constexpr std::size_t LargeText = MemoryBound::LargeAllocation;
 
 // Throws LibraryFailure when a text of that length could not be made.
 void CheckTextLength(std::uint64_t length);
+// The same for a text already made: past the bound of every text, or large
+// while the run's memory alarm stands.
+void CheckMadeTextLength(std::uint64_t length);
 
 // Case mapping and classification of Windows-1252 (the bytes 128 to 255
 // included), independent of the user's locale.

@@ -1,4 +1,5 @@
 #include "interpreter/arrays/ArraySupport.h"
+#include "support/MemoryBound.h"
 
 #include <algorithm>
 
@@ -136,6 +137,16 @@ template <typename Store> ArrayResult Diagonal(Arrays_Class& arrays, std::string
     return std::nullopt;
 }
 
+// Whether the run's memory bound refuses a text in every position of the
+// array, `length` characters long: the fill makes them all in one statement.
+bool RefusesTextFill(const Arrays_Class& arrays, std::string_view name, std::size_t length)
+{
+    const Arrays_Class::Node* node = arrays.Find(name);
+    if (!node || !node->data) return false;
+    return MemoryBound::RefusesAllocation(
+        static_cast<std::size_t>(CoveredPositions(*node)) * DArray_Class::TextCellBytes(length));
+}
+
 } // namespace
 
 ArrayResult Arrays_Class::ScaleByInt(std::string_view name, int32_t k)
@@ -193,6 +204,7 @@ ArrayResult Arrays_Class::FillFloat(std::string_view name, double value)
 
 ArrayResult Arrays_Class::FillString(std::string_view name, const AnsiString& value)
 {
+    if (RefusesTextFill(*this, name, value.size())) return ErrorCode::OutOfMemory;
     return Fill(*this, name, [&value](DArray_Class& data, int k) { return data.SetString(k, value, false) == 1; });
 }
 
@@ -244,6 +256,7 @@ ArrayResult Arrays_Class::DiagonalFloat(std::string_view name, double value)
 
 ArrayResult Arrays_Class::DiagonalString(std::string_view name, const AnsiString& value)
 {
+    if (RefusesTextFill(*this, name, value.size())) return ErrorCode::OutOfMemory;
     return Diagonal(*this, name, [&value](DArray_Class& data, int k, bool onDiagonal) {
         return data.SetString(k, onDiagonal ? value : AnsiString(), false);
     });

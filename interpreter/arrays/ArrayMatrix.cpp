@@ -17,6 +17,7 @@ namespace {
 bool ReadMatrix(const Arrays_Class::Node& node, std::vector<double>& values)
 {
     const int positions = node.dims[0] * node.dims[1];
+    CheckWorkingRoom<double>(static_cast<size_t>(positions));
     values.resize(static_cast<size_t>(positions));
     for (int k = 0; k < positions; ++k)
         if (!NumberAt(*node.data, k, values[static_cast<size_t>(k)])) return false;
@@ -178,6 +179,7 @@ ArrayResult Arrays_Class::Multiply(std::string_view a, std::string_view b, std::
         return ErrorCode::OutOfMemory;
     }
     std::vector<double> product;
+    CheckWorkingRoom<double>(static_cast<size_t>(rows) * static_cast<size_t>(columns));
     matrixkernel::Multiply(x, y, rows, inner, columns, product);
     for (size_t k = 0; k < product.size(); ++k)
         store->SetFloat(static_cast<int>(k), product[k], false);
@@ -212,6 +214,8 @@ ArrayResult Arrays_Class::Invert(std::string_view name, std::string_view target,
         return ErrorCode::ArrayWrongDataType;
     }
     std::vector<double> inverse;
+    // The kernel makes the inverse and its result beside the matrix.
+    CheckWorkingRoom<double>(2 * static_cast<size_t>(n) * static_cast<size_t>(n));
     matrixkernel::Invert(std::move(m), n, inverse, det);
     for (size_t k = 0; k < inverse.size(); ++k)
         store->SetFloat(static_cast<int>(k), inverse[k], false);

@@ -139,6 +139,7 @@ bool NumbersAsPrefix(const DArray_Class& store, size_t& prefix)
 void SortNumbers(DArray_Class& store, size_t count, Direction direction)
 {
     if (store.types[0] == Tag::Int) {
+        CheckWorkingRoom<int32_t>(count);
         std::vector<int32_t> values(count);
         for (size_t k = 0; k < count; ++k)
             values[k] = store.cells[k].i;
@@ -149,6 +150,7 @@ void SortNumbers(DArray_Class& store, size_t count, Direction direction)
         for (size_t k = 0; k < count; ++k)
             store.cells[k].i = values[k];
     } else {
+        CheckWorkingRoom<double>(count);
         std::vector<double> values(count);
         for (size_t k = 0; k < count; ++k)
             values[k] = store.cells[k].f;

@@ -2,6 +2,7 @@
 
 #include "interpreter/arrays/Arrays_class.h"
 #include "support/FloatText.h"
+#include "support/MemoryBound.h"
 
 #include <cmath>
 #include <memory>
@@ -75,6 +76,14 @@ inline std::unique_ptr<DArray_Class> NewStore(int64_t positions)
     auto store = std::unique_ptr<DArray_Class>(new (std::nothrow) DArray_Class(0));
     if (!store || !store->Init(static_cast<int>(positions))) return nullptr;
     return store;
+}
+
+// Working memory of `count` numbers beside the arrays (a matrix as doubles, a
+// sort's values): std::bad_alloc, which the run reports as error 73, when the
+// run's memory bound refuses it, as when the allocation itself fails.
+template <typename Number> void CheckWorkingRoom(std::size_t count)
+{
+    if (MemoryBound::RefusesAllocation(count * sizeof(Number))) throw std::bad_alloc();
 }
 
 // The product of sizes, or -1 beyond the store's limit.

@@ -1,16 +1,31 @@
 #include "interpreter/arrays/DArray_class.h"
 
+#include "support/MemoryBound.h"
+
 #include <cmath>
 #include <cstring>
 #include <new>
+
+namespace {
+
+// Writes the cells of a large store (see Init).
+void TouchLargeCells(DArray_Class::Cell* cells, size_t count)
+{
+    if (count * sizeof(DArray_Class::Cell) >= MemoryBound::LargeAllocation)
+        std::memset(static_cast<void*>(cells), 0, count * sizeof(DArray_Class::Cell));
+}
+
+} // namespace
 
 bool DArray_Class::Init(int n)
 {
     Free();
     int wanted = n > 10 ? n : 10;
-    if (wanted > MaxCapacity) return false;
-    // The cells stay uninitialised: only set slots are ever read, so a large
-    // array costs no writes (nor touched pages) beyond its tags until filled.
+    if (wanted > MaxCapacity || MemoryBound::RefusesAllocation(SlotBytes(wanted))) return false;
+    // Only set slots are ever read, so the cells need no values; but a large
+    // store's pages are touched at once, so that the resident size shows
+    // what the memory bound let it take (its next look would otherwise let
+    // more arrays in before any is filled).
     char* freshTypes = new (std::nothrow) char[static_cast<size_t>(wanted)];
     Cell* freshCells = freshTypes ? new (std::nothrow) Cell[static_cast<size_t>(wanted)] : nullptr;
     if (!freshCells) {
@@ -18,6 +33,7 @@ bool DArray_Class::Init(int n)
         return false;
     }
     std::memset(freshTypes, Tag::Unset, static_cast<size_t>(wanted));
+    TouchLargeCells(freshCells, static_cast<size_t>(wanted));
     types = freshTypes;
     cells = freshCells;
     capacity = wanted;
@@ -48,7 +64,7 @@ int DArray_Class::Resize(int n)
     if (n < 10) n = 10;
     if (n == capacity && types) return 1;
     if (!types) return Init(n) ? 1 : 0;
-    if (n > MaxCapacity) return 0;
+    if (n > MaxCapacity || MemoryBound::RefusesAllocation(SlotBytes(n))) return 0;
     char* freshTypes = new (std::nothrow) char[static_cast<size_t>(n)];
     Cell* freshCells = freshTypes ? new (std::nothrow) Cell[static_cast<size_t>(n)] : nullptr;
     if (!freshCells) {
@@ -60,6 +76,7 @@ int DArray_Class::Resize(int n)
     std::memcpy(freshTypes, types, static_cast<size_t>(kept));
     std::memcpy(static_cast<void*>(freshCells), cells, static_cast<size_t>(kept) * sizeof(Cell));
     if (n > kept) std::memset(freshTypes + kept, Tag::Unset, static_cast<size_t>(n - kept));
+    if (n > kept) TouchLargeCells(freshCells + kept, static_cast<size_t>(n - kept));
     for (int k = kept; k < capacity; ++k)
         FreeSlot(k);
     delete[] types;
@@ -115,7 +132,9 @@ int DArray_Class::SetValue(int position, char type, const void* value, bool grow
 
 int DArray_Class::SetString(int position, const AnsiString& value, bool grow)
 {
-    if (!MakeRoom(position, grow) || !PrepareSlot(position, Tag::String)) return 0;
+    if (!MakeRoom(position, grow) || MemoryBound::RefusesAllocation(value.size())
+        || !PrepareSlot(position, Tag::String))
+        return 0;
     try {
         *cells[position].s = value;
     } catch (const std::bad_alloc&) {
@@ -167,6 +186,12 @@ int32_t DArray_Class::ToInt(double x)
 DArray_Class* DArray_Class::Clone() const
 {
     if (capacity <= 0) return nullptr;
+    // The texts are copied one by one: the memory bound hears of them all at
+    // once, before the first.
+    std::size_t textBytes = 0;
+    for (int k = 0; k < capacity; ++k)
+        if (types[k] == Tag::String) textBytes += TextCellBytes(cells[k].s->size());
+    if (MemoryBound::RefusesAllocation(textBytes)) return nullptr;
     DArray_Class* copy = new (std::nothrow) DArray_Class(0);
     if (!copy) return nullptr;
     if (!copy->Init(capacity)) {
@@ -212,6 +237,7 @@ bool DArray_Class::FillFloat(double value)
 
 bool DArray_Class::FillString(const AnsiString& value)
 {
+    if (MemoryBound::RefusesAllocation(static_cast<std::size_t>(capacity) * TextCellBytes(value.size()))) return false;
     bool ok = capacity >= 1;
     for (int k = 0; k < capacity; ++k) {
         if (types[k] != Tag::Unset) {

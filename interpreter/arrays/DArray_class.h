@@ -98,6 +98,18 @@ public:
         return Inside(position) && types[position] == Tag::String ? cells[position].s : nullptr;
     }
 
+    // The memory of n slots, and of a slot's text cell holding `length`
+    // characters (with the allocator's own share), as the run's memory bound
+    // counts them before a store or many texts are made.
+    static std::size_t SlotBytes(int n) { return static_cast<std::size_t>(n) * (sizeof(char) + sizeof(Cell)); }
+    static std::size_t TextCellBytes(std::size_t length)
+    {
+        constexpr std::size_t allocatorShare = 16;
+        constexpr std::size_t heldInPlace = 15;
+        const std::size_t outside = length > heldInPlace ? length + 1 + allocatorShare : 0;
+        return sizeof(AnsiString) + allocatorShare + outside;
+    }
+
     // Truncation toward zero, saturated at the 32-bit limits; 0 for NaN.
     static int32_t ToInt(double x);
 

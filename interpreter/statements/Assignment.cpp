@@ -6,6 +6,7 @@
 #include "support/FloatText.h"
 
 #include <optional>
+#include <utility>
 
 using Operators::AssignOperator;
 
@@ -47,7 +48,7 @@ void Compound(
     target.Read(current);
     Value combined;
     if (const std::optional<ErrorCode> error = Operators::Combine(op, current, value, combined)) e.RaiseError(*error);
-    target.Store(combined, declaredType);
+    target.Store(std::move(combined), declaredType);
 }
 
 } // namespace
@@ -114,7 +115,7 @@ void Assign(Durnix_Class& d)
     }
 
     if (op == AssignOperator::Assign) {
-        target.Store(value, declaredType);
+        target.Store(std::move(value), declaredType);
         return;
     }
     Compound(e, target, op, value, declaredType);

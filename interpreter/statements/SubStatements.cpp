@@ -130,7 +130,8 @@ void EnterSub(Durnix_Class& d, const Labels_Class::Node* sub, int given, AnsiStr
             locals->SetInt(name, d.paramInt[k]);
             break;
         case Tag::String:
-            locals->SetString(name, d.paramText[k]);
+            // The slots are read no more: a long text passed is not doubled.
+            locals->SetString(name, std::move(d.paramText[k]));
             break;
         default: // omitted: nothing is created
             break;
@@ -163,7 +164,7 @@ void ReturnToCaller(Durnix_Class& d, const GoSubStack_Node& frame, int given)
         } else if (given > 0 && d.paramType[0] == Tag::Int) {
             Variables_Class::Store(result, Tag::Int, &d.paramInt[0]);
         } else if (given > 0 && d.paramType[0] == Tag::String) {
-            Variables_Class::Store(result, Tag::String, &d.paramText[0]);
+            Variables_Class::StoreText(result, std::move(d.paramText[0]));
         } else if (const Variables_Class::Node* own = locals->FindHashed(resultName, resultHash)) {
             Variables_Class::CopyValue(*own, local);
             Variables_Class::StoreValue(result, local);
