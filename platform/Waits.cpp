@@ -17,6 +17,26 @@ constexpr WaitClock::duration SleptTail = milliseconds(2);
 // An event wait is asked to wake this much before the deadline.
 constexpr WaitClock::duration EventWakeMargin = milliseconds(1);
 
+WaitMeter waitMeter = nullptr;
+void* waitMeterContext = nullptr;
+
+// Tells the meter how long the scope blocked.
+class Metered {
+public:
+    Metered()
+        : start(waitMeter ? WaitClock::now() : WaitClock::time_point())
+    { }
+    ~Metered()
+    {
+        if (waitMeter) waitMeter(waitMeterContext, WaitClock::now() - start);
+    }
+    Metered(const Metered&) = delete;
+    Metered& operator=(const Metered&) = delete;
+
+private:
+    WaitClock::time_point start;
+};
+
 class RealWaitServices : public WaitServices {
 public:
     WaitClock::time_point Now() override { return WaitClock::now(); }
@@ -24,6 +44,7 @@ public:
     void WaitForEvents(milliseconds timeout) override
     {
         DoIdleWork();
+        const Metered metered;
         if (EventLoop* loop = applicationLoop())
             loop->WaitForEvents(std::max<milliseconds>(timeout, milliseconds(1)));
         else
@@ -36,10 +57,20 @@ public:
         if (EventLoop* loop = applicationLoop()) loop->ProcessPending();
     }
 
-    void Sleep(WaitClock::duration span) override { std::this_thread::sleep_for(span); }
+    void Sleep(WaitClock::duration span) override
+    {
+        const Metered metered;
+        std::this_thread::sleep_for(span);
+    }
 };
 
 } // namespace
+
+void setWaitMeter(WaitMeter meter, void* context)
+{
+    waitMeter = meter;
+    waitMeterContext = context;
+}
 
 WaitServices& realWaitServices()
 {
@@ -63,9 +94,7 @@ bool WaitUntil(
             return done && done();
         }
         const WaitClock::duration left = deadline - now;
-        if (options.events == WaitEvents::Hold) {
-            services.Sleep(std::min(left, slice));
-        } else if (left > SleptTail) {
+        if (left > SleptTail) {
             const auto wake = std::chrono::floor<milliseconds>(std::min(left - EventWakeMargin, slice));
             services.WaitForEvents(std::max(wake, milliseconds(1)));
         } else {
@@ -82,7 +111,7 @@ bool WaitUntil(
 bool WaitUntil(WaitClock::time_point deadline, const std::function<bool()>& done, WaitOptions options)
 {
     // Processing events needs the application; a headless run makes it here.
-    if (options.events == WaitEvents::Process) RequireApplication();
+    RequireApplication();
     return WaitUntil(deadline, done, options, realWaitServices());
 }
 

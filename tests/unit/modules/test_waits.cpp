@@ -93,12 +93,15 @@ TEST_F(ModuleWaitTest, AMailSendRunsTheIdleWork)
     EXPECT_GT(idleCalls, 0);
 }
 
-TEST_F(ModuleWaitTest, ATonePumpingEventsRunsTheIdleWork)
+TEST_F(ModuleWaitTest, AToneRunsTheIdleWorkWhateverItsPumpArgument)
 {
     ASSERT_NE(LoadModuleEntry(audioModuleFile, audioModuleEntry), nullptr);
     const std::unique_ptr<ToneOutput> tones = MakeAudioToneOutput();
-    tones->Play(440, 100, Delays::Pump::Yes, nullptr);
-    EXPECT_GT(idleCalls, 0);
+    for (const Delays::Pump pump : { Delays::Pump::Yes, Delays::Pump::No }) {
+        idleCalls = 0;
+        tones->Play(440, 100, pump, nullptr);
+        EXPECT_GT(idleCalls, 0);
+    }
 }
 
 } // namespace
