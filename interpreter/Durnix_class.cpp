@@ -90,6 +90,7 @@ Durnix_Class::Durnix_Class(RunScreen& runScreen)
     expression.robot = &robot;
     expression.runState = &runState;
     SetPortsStopFlag(&screen.stopped);
+    platform::setRunStopFlag(&screen.stopped);
 }
 
 Durnix_Class::~Durnix_Class()
@@ -100,6 +101,7 @@ Durnix_Class::~Durnix_Class()
     screen.Media().MediaControl(0, MediaOp::CloseAll);
     if (TPorts_Comms_IO_Form* ports = ExistingPortsService()) ports->ResetPorts();
     SetPortsStopFlag(nullptr);
+    platform::setRunStopFlag(nullptr);
     gosubStack.Clear(mainVariables.get());
     if (currentVariables != mainVariables.get()) delete currentVariables;
 }

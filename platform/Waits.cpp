@@ -3,7 +3,10 @@
 #include "platform/EventLoop.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <thread>
+
+#include <poll.h>
 
 namespace platform {
 
@@ -16,6 +19,32 @@ using std::chrono::milliseconds;
 constexpr WaitClock::duration SleptTail = milliseconds(2);
 // An event wait is asked to wake this much before the deadline.
 constexpr WaitClock::duration EventWakeMargin = milliseconds(1);
+
+const bool* runStopFlag = nullptr;
+
+bool RunStopped()
+{
+    return runStopFlag != nullptr && *runStopFlag;
+}
+
+// Whether the stream holds bytes read ahead from its file.
+bool BytesBuffered(FILE* in)
+{
+#ifdef __GLIBC__
+    return in->_IO_read_ptr < in->_IO_read_end;
+#else
+    (void)in;
+    return false;
+#endif
+}
+
+// Whether a read of the file would return at once: a byte, the end, an error.
+bool ReadWouldNotBlock(int descriptor)
+{
+    pollfd request { descriptor, POLLIN, 0 };
+    const int answer = poll(&request, 1, 0);
+    return answer > 0 || (answer < 0 && errno != EINTR);
+}
 
 WaitMeter waitMeter = nullptr;
 void* waitMeterContext = nullptr;
@@ -134,6 +163,25 @@ bool WaitMs(int64_t ms, const bool* stop, WaitOptions options)
     if (ms <= 0) return true;
     const auto stopped = [stop] { return stop != nullptr && *stop; };
     return !WaitUntil(DeadlineAfterMs(ms), stopped, options);
+}
+
+void setRunStopFlag(const bool* flag)
+{
+    runStopFlag = flag;
+}
+
+int ReadByteWaiting(FILE* in)
+{
+    if (!in) return EOF;
+    if (!BytesBuffered(in)) {
+        const int descriptor = fileno(in);
+        if (descriptor >= 0 && !ReadWouldNotBlock(descriptor)) {
+            WaitUntil(WaitClock::time_point::max(),
+                [descriptor] { return RunStopped() || ReadWouldNotBlock(descriptor); }, { .slice = milliseconds(20) });
+            if (!ReadWouldNotBlock(descriptor)) return EOF;
+        }
+    }
+    return std::fgetc(in);
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 
 // The one routine behind every timed wait of a run (delay, beep, tones and
@@ -71,5 +72,15 @@ WaitClock::time_point DeadlineAfterMs(int64_t ms, WaitServices& services = realW
 // Waits ms milliseconds (nothing for 0 or less) unless *stop (may be null)
 // becomes set. Answers false when the stop ended it.
 bool WaitMs(int64_t ms, const bool* stop, WaitOptions options = {});
+
+// The stop flag of the run in progress (null between runs), for the waits
+// that the run's own code does not see: a line of input not typed yet.
+void setRunStopFlag(const bool* flag);
+
+// The next byte of `in` (may be null), waiting on events while none has
+// arrived: EOF at the end of the input, on a read error, and once the run's
+// stop flag is set. Input from a file or a pipe that already holds bytes is
+// read at once, with no application made.
+int ReadByteWaiting(FILE* in);
 
 } // namespace platform

@@ -2,6 +2,7 @@
 #include "tests/support/RunHarness.h"
 
 #include "interpreter/ProgramFiles.h"
+#include "platform/Dialogs.h"
 #include "screen/ScreenForm.h"
 
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -49,15 +51,17 @@ constexpr long long Budget = 150;
 constexpr milliseconds GiveUpAfter { 8000 };
 
 // Sets the screen's stop flag from a thread of its own unless the run ended
-// first.
+// first, and does what else a stuck wait needs to see it (ends the input that
+// a blocking read waits for).
 class Rescue {
 public:
-    explicit Rescue(bool& flag)
-        : thread([this, &flag] {
+    explicit Rescue(bool& flag, std::function<void()> alsoOnRescue = {})
+        : thread([this, &flag, alsoOnRescue] {
             std::unique_lock lock(mutex);
             if (!ended.wait_for(lock, GiveUpAfter, [this] { return done; })) {
                 rescued = true;
                 flag = true;
+                if (alsoOnRescue) alsoOnRescue();
             }
         })
     { }
@@ -197,7 +201,7 @@ TEST(WaitsEnd, OnStopCloseAndBudgetWhateverTheirLength)
         { "delay", "delay 100000000\n" },
         { "microdelay", "microdelay 1000000000\n" },
         { "waitkey", "waitkey \"key?\", k\n" },
-        { "input", "input \"line?\", a$\n" },
+        { "input", "input \"line?\", a\n" },
         { "serial read", "setcommport 7, 6\nsettimeout 2000000000\nserbytesin 10, s, n\n" },
         { "synchronous wave", "playwav \"" + wave + "\", 0\n" },
         // The robot's step delay: half a second for each of a million pixels.
@@ -232,4 +236,54 @@ TEST(WaitsEnd, OnStopCloseAndBudgetWhateverTheirLength)
             }
         }
     }
+}
+
+TEST(WaitsEnd, HeadlessReadsOfInputNotTypedYetEndOnTheBudget)
+{
+    FILE* out = std::tmpfile();
+    FILE* errors = std::tmpfile();
+    TScreenForm& screen = TestScreen();
+
+    const char* const programs[] = {
+        "input \"line?\", a\n",
+        "waitkey \"key?\", k\n",
+        "a = strinput(\"caption\", \"text?\", \"\")\n",
+        "xyinput a, 10, 10, \"Height?\", 0, 50\n",
+        "f = fileprompt()\n",
+        "c = promptcolor(255)\n",
+    };
+    for (const char* program : programs) {
+        SCOPED_TRACE(program);
+        // Standard input that stays open and silent, as a terminal nobody
+        // types at.
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        FILE* silent = fdopen(ends[0], "r");
+        bool writerClosed = false;
+        screen.SetHeadless(out, silent);
+        platform::HeadlessDialogs dialogs(silent, errors);
+        platform::setDialogs(&dialogs);
+        screen.PrepareForRun();
+        {
+            Durnix_Class interpreter(screen);
+            interpreter.statementBudget = Budget;
+            Rescue rescue(*screen.stopFlag, [&] {
+                writerClosed = true;
+                close(ends[1]);
+            });
+            const Clock::time_point start = Clock::now();
+            EXPECT_EQ(interpreter.Run(ProgramFiles::NormaliseLineEnds(std::string(program) + "print \"never\"\n")), 1);
+            const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - start).count();
+            EXPECT_TRUE(interpreter.budgetExhausted);
+            EXPECT_LT(took, Budget + Promptly.count());
+        }
+        // The rescue's thread has ended with the run.
+        if (!writerClosed) close(ends[1]);
+        screen.AfterRun();
+        platform::setDialogs(nullptr);
+        screen.SetHeadless(nullptr, nullptr);
+        std::fclose(silent);
+    }
+    std::fclose(errors);
+    std::fclose(out);
 }
