@@ -3,6 +3,7 @@
 
 #include "interpreter/ProgramFiles.h"
 #include "platform/Dialogs.h"
+#include "platform/KeyMap.h"
 #include "screen/ScreenForm.h"
 
 #include <QTemporaryDir>
@@ -49,6 +50,8 @@ constexpr long long Budget = 150;
 // hours: past this the test stops it itself (from another thread, as nothing
 // else can reach it) and the case fails.
 constexpr milliseconds GiveUpAfter { 8000 };
+// The virtual-key code of the A key, held down through every run.
+constexpr int KeyA = 65;
 
 // Sets the screen's stop flag from a thread of its own unless the run ended
 // first, and does what else a stuck wait needs to see it (ends the input that
@@ -108,6 +111,12 @@ RunEnd RunUntilEnded(const std::string& program, Ending ending)
 
     RunEnd outcome;
     Clock::time_point stopAt = Clock::now();
+    // The A key goes down once the run has started (a run forgets the keys
+    // pressed before it) and stays down.
+    QTimer pressKey;
+    pressKey.setSingleShot(true);
+    QObject::connect(&pressKey, &QTimer::timeout, [] { platform::SetKeyDown(KeyA, true); });
+    pressKey.start(0);
     QTimer stopper;
     stopper.setSingleShot(true);
     QObject::connect(&stopper, &QTimer::timeout, [&] {
@@ -130,6 +139,7 @@ RunEnd RunUntilEnded(const std::string& program, Ending ending)
         if (!ended) outcome.failure = "error " + std::to_string(interpreter.expression.lastErrorNumber);
     }
     stopper.stop();
+    platform::ReleaseAllKeys();
     screen.AfterRun();
     platform::setMessageBoxes(nullptr);
     return outcome;
@@ -201,6 +211,9 @@ TEST(WaitsEnd, OnStopCloseAndBudgetWhateverTheirLength)
         { "delay", "delay 100000000\n" },
         { "microdelay", "microdelay 1000000000\n" },
         { "waitkey", "waitkey \"key?\", k\n" },
+        // The key goes down during the delay and is never let go.
+        { "waitnokey", "delay 50\nwaitnokey 0\n" },
+        { "waitnokeye", "delay 50\nwaitnokeye 65, 0\n" },
         { "input", "input \"line?\", a\n" },
         { "serial read", "setcommport 7, 6\nsettimeout 2000000000\nserbytesin 10, s, n\n" },
         { "synchronous wave", "playwav \"" + wave + "\", 0\n" },
