@@ -1,5 +1,6 @@
 #include "tests/support/PtyPeer.h"
 #include "tests/support/RunHarness.h"
+#include "tests/support/SilentWave.h"
 
 #include "interpreter/ProgramFiles.h"
 #include "platform/Dialogs.h"
@@ -18,9 +19,7 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -145,33 +144,6 @@ RunEnd RunUntilEnded(const std::string& program, Ending ending)
     return outcome;
 }
 
-// 20 minutes of silence, 8 kHz, 8-bit mono.
-void WriteLongWave(const std::string& path)
-{
-    constexpr uint32_t rate = 8000;
-    constexpr uint32_t dataBytes = rate * 60 * 20;
-    std::ofstream out(path, std::ios::binary);
-    auto put = [&](uint32_t value, int bytes) {
-        for (int k = 0; k < bytes; ++k)
-            out.put(static_cast<char>((value >> (8 * k)) & 0xff));
-    };
-    out << "RIFF";
-    put(36 + dataBytes, 4);
-    out << "WAVEfmt ";
-    put(16, 4);
-    put(1, 2); // PCM
-    put(1, 2); // mono
-    put(rate, 4);
-    put(rate, 4);
-    put(1, 2);
-    put(8, 2);
-    out << "data";
-    put(dataBytes, 4);
-    const std::string second(rate, static_cast<char>(0x80));
-    for (int k = 0; k < 60 * 20; ++k)
-        out << second;
-}
-
 // A port on the loopback address that nothing listens on now.
 int FreePort()
 {
@@ -197,7 +169,7 @@ TEST(WaitsEnd, OnStopCloseAndBudgetWhateverTheirLength)
 {
     QTemporaryDir folder;
     const std::string wave = folder.filePath("long.wav").toStdString();
-    WriteLongWave(wave);
+    WriteSilentWave(wave, 20 * 60 * 1000);
     // A serial port that never answers: the slave of a pseudo-terminal.
     PtyPeer serial;
     serial.MapAsCom(7);
