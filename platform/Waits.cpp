@@ -49,20 +49,26 @@ bool ReadWouldNotBlock(int descriptor)
 WaitMeter waitMeter = nullptr;
 void* waitMeterContext = nullptr;
 
-// Tells the meter how long the scope blocked.
+// Tells the meter how long the scope blocked: the meter that was set when it
+// began, and only while that one is still set (a run that began or ended
+// meanwhile is not charged for the time before or after it).
 class Metered {
 public:
     Metered()
-        : start(waitMeter ? WaitClock::now() : WaitClock::time_point())
+        : meter(waitMeter)
+        , context(waitMeterContext)
+        , start(meter ? WaitClock::now() : WaitClock::time_point())
     { }
     ~Metered()
     {
-        if (waitMeter) waitMeter(waitMeterContext, WaitClock::now() - start);
+        if (meter && meter == waitMeter && context == waitMeterContext) meter(context, WaitClock::now() - start);
     }
     Metered(const Metered&) = delete;
     Metered& operator=(const Metered&) = delete;
 
 private:
+    WaitMeter meter;
+    void* context;
     WaitClock::time_point start;
 };
 
