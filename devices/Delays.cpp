@@ -2,16 +2,19 @@
 
 #include "platform/Waits.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace Delays {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = platform::WaitClock;
+
+// How much of a microdelay is spun out at its end: the event wait before it
+// may end a millisecond late, a spin ends within a microsecond. Shorter
+// delays are spun out whole, as the hardware toggle they stand for was.
+constexpr Clock::duration SpunTail = std::chrono::milliseconds(2);
 
 bool Stopped(const bool* stop)
 {
@@ -29,26 +32,19 @@ int64_t UnitsToNanoseconds(double count)
 
 } // namespace
 
-void WaitMs(int64_t ms, Pump pump, const bool* stop)
+void WaitMs(int64_t ms, Pump, const bool* stop)
 {
-    platform::WaitOptions options;
-    options.events = pump == Pump::Yes ? platform::WaitEvents::Process : platform::WaitEvents::Hold;
-    platform::WaitMs(ms, stop, options);
+    platform::WaitMs(ms, stop);
 }
 
 void MicroDelay(double count, const bool* stop)
 {
     if (!(count > 0)) return;
-    const auto end = Clock::now() + std::chrono::nanoseconds(UnitsToNanoseconds(count));
-    // Sleep while more than two milliseconds are left, then spin.
-    for (;;) {
-        if (Stopped(stop)) return;
-        const auto left = end - Clock::now();
-        if (left <= std::chrono::nanoseconds(0)) return;
-        if (left > std::chrono::milliseconds(2))
-            std::this_thread::sleep_for(
-                std::min<Clock::duration>(left - std::chrono::milliseconds(1), std::chrono::milliseconds(20)));
+    const Clock::time_point end = platform::DeadlineAfter(std::chrono::nanoseconds(UnitsToNanoseconds(count)));
+    if (end - Clock::now() > SpunTail) {
+        if (platform::WaitUntil(end - SpunTail, [stop] { return Stopped(stop); })) return;
     }
+    while (!Stopped(stop) && Clock::now() < end) { }
 }
 
 } // namespace Delays

@@ -9,8 +9,10 @@
 #include "interpreter/statements/StatementTable.h"
 #include "platform/Events.h"
 #include "platform/KeyMap.h"
+#include "platform/Waits.h"
 #include "support/MemoryBound.h"
 
+#include <algorithm>
 #include <ctime>
 #include <new>
 #include <stdexcept>
@@ -30,6 +32,30 @@ template <typename Step> void WithMemoryErrors(Expression_Class& e, Step&& step)
         e.RaiseError(ErrorCode::OutOfMemory);
     }
 }
+
+// Counts the run's waits against its statement budget while it runs; a run
+// without a budget leaves the waits unmetered.
+class WaitMetering {
+public:
+    explicit WaitMetering(Durnix_Class& run)
+        : metered(run.statementBudget != 0)
+    {
+        if (metered) platform::setWaitMeter(&Spend, &run);
+    }
+    ~WaitMetering()
+    {
+        if (metered) platform::setWaitMeter(nullptr, nullptr);
+    }
+    WaitMetering(const WaitMetering&) = delete;
+    WaitMetering& operator=(const WaitMetering&) = delete;
+
+private:
+    static void Spend(void* run, platform::WaitClock::duration waited)
+    {
+        static_cast<Durnix_Class*>(run)->SpendWaitTime(waited);
+    }
+    bool metered;
+};
 
 // A statement word with no handler. The block words and word operators sit
 // below the first statement of a family and are merely misplaced here; any
@@ -64,6 +90,7 @@ Durnix_Class::Durnix_Class(RunScreen& runScreen)
     expression.robot = &robot;
     expression.runState = &runState;
     SetPortsStopFlag(&screen.stopped);
+    platform::setRunStopFlag(&screen.stopped);
 }
 
 Durnix_Class::~Durnix_Class()
@@ -74,6 +101,7 @@ Durnix_Class::~Durnix_Class()
     screen.Media().MediaControl(0, MediaOp::CloseAll);
     if (TPorts_Comms_IO_Form* ports = ExistingPortsService()) ports->ResetPorts();
     SetPortsStopFlag(nullptr);
+    platform::setRunStopFlag(nullptr);
     gosubStack.Clear(mainVariables.get());
     if (currentVariables != mainVariables.get()) delete currentVariables;
 }
@@ -143,6 +171,7 @@ int Durnix_Class::Run(AnsiString text)
 {
     programText = std::move(text);
     const EventThrottle::Running ticking;
+    const WaitMetering metering(*this);
     runState.BeginRun(static_cast<int32_t>(std::time(nullptr)));
     // Keys pressed before the run are forgotten.
     platform::ReleaseAllKeys();
@@ -173,7 +202,7 @@ int Durnix_Class::Run(AnsiString text)
                 }
             });
             RunHooks::Debugger().CloseAfterRun();
-            if (screen.stopped && outcome == Outcome::AbortRaisesError && !abortErrorRaised) {
+            if (screen.stopped && !budgetExhausted && outcome == Outcome::AbortRaisesError && !abortErrorRaised) {
                 abortErrorRaised = true;
                 expression.RaiseError(ErrorCode::ProgramAborted);
             }
@@ -213,6 +242,20 @@ void Durnix_Class::RaiseMemoryAlarm()
     }
     memoryAlarmRaised = true;
     expression.RaiseError(ErrorCode::OutOfMemory);
+}
+
+void Durnix_Class::SpendWaitTime(std::chrono::steady_clock::duration waited)
+{
+    if (statementBudget == 0 || budgetExhausted) return;
+    unspentWait += waited;
+    const long long whole = std::chrono::duration_cast<std::chrono::milliseconds>(unspentWait).count();
+    if (whole <= 0) return;
+    unspentWait -= std::chrono::milliseconds(whole);
+    statementsRun += std::min(whole, statementBudget - std::min(statementsRun, statementBudget));
+    if (statementsRun >= statementBudget) {
+        budgetExhausted = true;
+        screen.stopped = true;
+    }
 }
 
 bool Durnix_Class::SpendMotionStep()

@@ -15,6 +15,7 @@
 #include "interpreter/arrays/Arrays_class.h"
 #include "pictures/Picture.h"
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -214,6 +215,12 @@ public:
     // Counts one step of robot motion against the budget; false (the budget
     // exhausted) once it is spent.
     bool SpendMotionStep();
+    // Counts the time the run spent waiting against the budget, a statement
+    // for each whole millisecond, so that no wait outlasts it either (a tone,
+    // a delay, a read that nothing answers). Spending the budget in a wait
+    // stops the run as the Stop button does, which ends every wait.
+    void SpendWaitTime(std::chrono::steady_clock::duration waited);
+    std::chrono::steady_clock::duration unspentWait {};
     // Line and column of the last error raised; an untrapped error's line
     // becomes the outcome.
     int errorLine = 0;

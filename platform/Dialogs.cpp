@@ -1,4 +1,5 @@
 #include "platform/Dialogs.h"
+#include "platform/Waits.h"
 
 #include <cstdio>
 
@@ -98,7 +99,7 @@ bool HeadlessDialogs::ReadLine(AnsiString& line)
     if (!in) return false;
     int c = 0;
     bool any = false;
-    while ((c = std::fgetc(in)) != EOF) {
+    while ((c = ReadByteWaiting(in)) != EOF) {
         any = true;
         if (c == '\n') break;
         line += static_cast<char>(c);
@@ -181,7 +182,7 @@ AnsiString HeadlessDialogs::chooseFile(const FileDialogRequest& request)
     std::fflush(err);
     AnsiString line;
     int c;
-    while ((c = std::fgetc(in)) != EOF && c != '\n')
+    while ((c = ReadByteWaiting(in)) != EOF && c != '\n')
         line.push_back(static_cast<char>(c));
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) return {};

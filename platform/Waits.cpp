@@ -3,7 +3,10 @@
 #include "platform/EventLoop.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <thread>
+
+#include <poll.h>
 
 namespace platform {
 
@@ -17,6 +20,58 @@ constexpr WaitClock::duration SleptTail = milliseconds(2);
 // An event wait is asked to wake this much before the deadline.
 constexpr WaitClock::duration EventWakeMargin = milliseconds(1);
 
+const bool* runStopFlag = nullptr;
+
+bool RunStopped()
+{
+    return runStopFlag != nullptr && *runStopFlag;
+}
+
+// Whether the stream holds bytes read ahead from its file.
+bool BytesBuffered(FILE* in)
+{
+#ifdef __GLIBC__
+    return in->_IO_read_ptr < in->_IO_read_end;
+#else
+    (void)in;
+    return false;
+#endif
+}
+
+// Whether a read of the file would return at once: a byte, the end, an error.
+bool ReadWouldNotBlock(int descriptor)
+{
+    pollfd request { descriptor, POLLIN, 0 };
+    const int answer = poll(&request, 1, 0);
+    return answer > 0 || (answer < 0 && errno != EINTR);
+}
+
+WaitMeter waitMeter = nullptr;
+void* waitMeterContext = nullptr;
+
+// Tells the meter how long the scope blocked: the meter that was set when it
+// began, and only while that one is still set (a run that began or ended
+// meanwhile is not charged for the time before or after it).
+class Metered {
+public:
+    Metered()
+        : meter(waitMeter)
+        , context(waitMeterContext)
+        , start(meter ? WaitClock::now() : WaitClock::time_point())
+    { }
+    ~Metered()
+    {
+        if (meter && meter == waitMeter && context == waitMeterContext) meter(context, WaitClock::now() - start);
+    }
+    Metered(const Metered&) = delete;
+    Metered& operator=(const Metered&) = delete;
+
+private:
+    WaitMeter meter;
+    void* context;
+    WaitClock::time_point start;
+};
+
 class RealWaitServices : public WaitServices {
 public:
     WaitClock::time_point Now() override { return WaitClock::now(); }
@@ -24,6 +79,7 @@ public:
     void WaitForEvents(milliseconds timeout) override
     {
         DoIdleWork();
+        const Metered metered;
         if (EventLoop* loop = applicationLoop())
             loop->WaitForEvents(std::max<milliseconds>(timeout, milliseconds(1)));
         else
@@ -36,10 +92,20 @@ public:
         if (EventLoop* loop = applicationLoop()) loop->ProcessPending();
     }
 
-    void Sleep(WaitClock::duration span) override { std::this_thread::sleep_for(span); }
+    void Sleep(WaitClock::duration span) override
+    {
+        const Metered metered;
+        std::this_thread::sleep_for(span);
+    }
 };
 
 } // namespace
+
+void setWaitMeter(WaitMeter meter, void* context)
+{
+    waitMeter = meter;
+    waitMeterContext = context;
+}
 
 WaitServices& realWaitServices()
 {
@@ -63,9 +129,7 @@ bool WaitUntil(
             return done && done();
         }
         const WaitClock::duration left = deadline - now;
-        if (options.events == WaitEvents::Hold) {
-            services.Sleep(std::min(left, slice));
-        } else if (left > SleptTail) {
+        if (left > SleptTail) {
             const auto wake = std::chrono::floor<milliseconds>(std::min(left - EventWakeMargin, slice));
             services.WaitForEvents(std::max(wake, milliseconds(1)));
         } else {
@@ -82,7 +146,7 @@ bool WaitUntil(
 bool WaitUntil(WaitClock::time_point deadline, const std::function<bool()>& done, WaitOptions options)
 {
     // Processing events needs the application; a headless run makes it here.
-    if (options.events == WaitEvents::Process) RequireApplication();
+    RequireApplication();
     return WaitUntil(deadline, done, options, realWaitServices());
 }
 
@@ -105,6 +169,25 @@ bool WaitMs(int64_t ms, const bool* stop, WaitOptions options)
     if (ms <= 0) return true;
     const auto stopped = [stop] { return stop != nullptr && *stop; };
     return !WaitUntil(DeadlineAfterMs(ms), stopped, options);
+}
+
+void setRunStopFlag(const bool* flag)
+{
+    runStopFlag = flag;
+}
+
+int ReadByteWaiting(FILE* in)
+{
+    if (!in) return EOF;
+    if (!BytesBuffered(in)) {
+        const int descriptor = fileno(in);
+        if (descriptor >= 0 && !ReadWouldNotBlock(descriptor)) {
+            WaitUntil(WaitClock::time_point::max(),
+                [descriptor] { return RunStopped() || ReadWouldNotBlock(descriptor); }, { .slice = milliseconds(20) });
+            if (!ReadWouldNotBlock(descriptor)) return EOF;
+        }
+    }
+    return std::fgetc(in);
 }
 
 } // namespace platform

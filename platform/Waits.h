@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 
 // The one routine behind every timed wait of a run (delay, beep, tones and
@@ -20,12 +21,11 @@ namespace platform {
 
 using WaitClock = std::chrono::steady_clock;
 
-// Whether a wait processes window events. Hold only sleeps: the caller asked
-// not to pump (a tone with its pump argument 0).
-enum class WaitEvents { Process, Hold };
-
+// Every wait processes window events, whatever its caller asked: a wait that
+// held them would leave the windows unpainted and its Stop button and close
+// box dead for as long as the wait lasts. No program code runs meanwhile all
+// the same: a run's handlers run between its statements, never inside a wait.
 struct WaitOptions {
-    WaitEvents events = WaitEvents::Process;
     // The longest stretch between two tests of the condition when no event
     // arrives: a condition that no event announces is seen within it.
     std::chrono::milliseconds slice { 40 };
@@ -49,8 +49,15 @@ public:
 
 // The services of the running process: the application's event loop (made
 // first when a run without one waits on events), the steady clock and the
-// system's sleep. Without an application, event waits become sleeps.
+// system's sleep. Without an application, event waits become sleeps. The time
+// they block goes to the wait meter.
 WaitServices& realWaitServices();
+
+// Told how long each event wait or sleep of the real services blocked, so that
+// a run can count its waits against a statement budget (and stop itself when
+// it is spent). Null for none; one meter at a time.
+using WaitMeter = void (*)(void* context, WaitClock::duration waited);
+void setWaitMeter(WaitMeter meter, void* context);
 
 // Waits until `deadline` or until `done` answers true (tested before each
 // slice; may be empty). Answers whether `done` ended the wait.
@@ -65,5 +72,15 @@ WaitClock::time_point DeadlineAfterMs(int64_t ms, WaitServices& services = realW
 // Waits ms milliseconds (nothing for 0 or less) unless *stop (may be null)
 // becomes set. Answers false when the stop ended it.
 bool WaitMs(int64_t ms, const bool* stop, WaitOptions options = {});
+
+// The stop flag of the run in progress (null between runs), for the waits
+// that the run's own code does not see: a line of input not typed yet.
+void setRunStopFlag(const bool* flag);
+
+// The next byte of `in` (may be null), waiting on events while none has
+// arrived: EOF at the end of the input, on a read error, and once the run's
+// stop flag is set. Input from a file or a pipe that already holds bytes is
+// read at once, with no application made.
+int ReadByteWaiting(FILE* in);
 
 } // namespace platform

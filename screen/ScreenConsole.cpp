@@ -3,6 +3,7 @@
 
 #include "platform/Events.h"
 #include "platform/RegularFiles.h"
+#include "platform/Waits.h"
 #include "platform/gui/Colors.h"
 #include "platform/gui/QtKeys.h"
 #include "platform/gui/QtText.h"
@@ -128,7 +129,7 @@ AnsiString TScreenForm::ReadHeadlessLine()
     if (headlessOut) FlushHeadlessOutput(Flush::Now);
     AnsiString line;
     int c = EOF;
-    while (headlessIn && (c = std::fgetc(headlessIn)) != EOF && c != '\n')
+    while ((c = platform::ReadByteWaiting(headlessIn)) != EOF && c != '\n')
         line.push_back(static_cast<char>(c));
     if (c == EOF && line.empty()) {
         EndWaitsAtEndOfInput();
@@ -141,7 +142,7 @@ AnsiString TScreenForm::ReadHeadlessLine()
 int TScreenForm::ReadHeadlessKey()
 {
     if (headlessOut) FlushHeadlessOutput(Flush::Now);
-    int c = headlessIn ? std::fgetc(headlessIn) : EOF;
+    int c = platform::ReadByteWaiting(headlessIn);
     if (c == EOF) {
         EndWaitsAtEndOfInput();
         return 0;

@@ -7,10 +7,7 @@
 #include <QIODevice>
 #include <QMediaDevices>
 
-#include <algorithm>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -64,30 +61,10 @@ public:
         SquareWave wave(frequency, format.sampleRate());
         wave.open(QIODevice::ReadOnly);
         QAudioSink sink(device, format);
-        if (pump == Delays::Pump::Yes) {
-            // The sink pulls its samples while the events are processed.
-            sink.start(&wave);
-            wait(ms, Delays::Pump::Yes, stop);
-        } else {
-            // No events: push the samples from here while the time runs.
-            QIODevice* output = sink.start();
-            const auto end = std::chrono::steady_clock::now()
-                + std::chrono::milliseconds(std::min<int64_t>(ms, 1'000'000'000'000));
-            QByteArray samples;
-            for (;;) {
-                const auto now = std::chrono::steady_clock::now();
-                if (!output || now >= end || (stop && *stop)) break;
-                const qsizetype room = sink.bytesFree() & ~qsizetype(1);
-                if (room > 0) {
-                    samples.resize(room);
-                    const qint64 made = wave.read(samples.data(), room);
-                    if (made > 0) output->write(samples.data(), made);
-                }
-                // The last sleep ends at the deadline, not up to a refill later.
-                std::this_thread::sleep_for(
-                    std::min<std::chrono::steady_clock::duration>(end - now, std::chrono::milliseconds(5)));
-            }
-        }
+        // The sink pulls its samples while the wait processes the events,
+        // whatever the pump argument: every wait keeps the windows live.
+        sink.start(&wave);
+        wait(ms, pump, stop);
         sink.stop();
     }
 

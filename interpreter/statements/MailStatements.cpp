@@ -66,6 +66,9 @@ void SendEmail(Durnix_Class& d)
     if (show) window.Show();
     const Smtp::Result result = Smtp::Send(mail, window, d.screen.stopped, d.mailReplyTimeoutMs);
     window.Close();
+    // A send cut short by a stop is no failure of the mail: the run ends
+    // quietly, as a read that a stop ends does.
+    if (d.screen.stopped) return;
     if (result == Smtp::Result::ConnectFailed) d.RaiseError(ErrorCode::EmailHostUnreachable);
     if (result == Smtp::Result::SendFailed) d.RaiseError(ErrorCode::EmailNotSent);
 }

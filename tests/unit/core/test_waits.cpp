@@ -140,22 +140,53 @@ TEST(Waits, ConditionEndsTheWaitEarly)
     EXPECT_EQ(idle.eventWaits + idle.pendingRounds + idle.sleeps, 0);
 }
 
-TEST(Waits, HoldingEventsOnlySleepsInSlices)
+TEST(Waits, TheMeterIsToldTheTimeBlocked)
 {
-    FakeWaitServices services;
-    WaitClock::duration longest {};
-    services.sleep = [&](WaitClock::duration span) {
-        longest = std::max(longest, span);
-        return span;
+    WaitClock::duration metered {};
+    platform::setWaitMeter(
+        [](void* total, WaitClock::duration waited) { *static_cast<WaitClock::duration*>(total) += waited; }, &metered);
+    const WaitClock::time_point start = WaitClock::now();
+    platform::WaitMs(30, nullptr);
+    const WaitClock::duration took = WaitClock::now() - start;
+    platform::setWaitMeter(nullptr, nullptr);
+    EXPECT_GE(metered, milliseconds(28));
+    EXPECT_LE(metered, took);
+    // Unset, nothing is told.
+    metered = {};
+    platform::WaitMs(5, nullptr);
+    EXPECT_EQ(metered, WaitClock::duration::zero());
+}
+
+TEST(Waits, EachMillisecondOfWaitingCountsAsAStatement)
+{
+    const struct {
+        const char* program;
+        long long budget;
+    } cases[] = {
+        { "delay 100000000\r\nprint 1\r\n", 120 },
+        { "sound 0, 100000000, 0\r\nprint 1\r\n", 120 },
+        { "microdelay 1000000000\r\nprint 1\r\n", 120 },
+        // Short waits add up: 40 of 5 ms.
+        { "for i = 1 to 40\r\ndelay 5\r\nnext\r\nprint 1\r\n", 150 },
     };
-    const WaitClock::time_point deadline = platform::DeadlineAfterMs(100, services);
-    platform::WaitOptions hold;
-    hold.events = platform::WaitEvents::Hold;
-    hold.slice = milliseconds(20);
-    EXPECT_FALSE(platform::WaitUntil(deadline, {}, hold, services));
-    EXPECT_EQ(services.now, deadline);
-    EXPECT_EQ(services.eventWaits + services.pendingRounds, 0);
-    EXPECT_EQ(longest, milliseconds(20));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        RecordingScreen screen;
+        Durnix_Class program(screen);
+        program.statementBudget = c.budget;
+        const WaitClock::time_point start = WaitClock::now();
+        EXPECT_EQ(program.Run(c.program), 1);
+        const WaitClock::duration took = WaitClock::now() - start;
+        EXPECT_TRUE(program.budgetExhausted);
+        EXPECT_EQ(screen.printed, "");
+        EXPECT_GE(took, milliseconds(c.budget - 100));
+        EXPECT_LT(took, milliseconds(c.budget + 300));
+    }
+    // Without a budget waiting spends nothing.
+    RecordingScreen screen;
+    Durnix_Class program(screen);
+    EXPECT_EQ(program.Run("delay 50\r\n"), 1);
+    EXPECT_EQ(program.statementsRun, 0);
 }
 
 TEST(Waits, DeadlinesSaturateAndNeverLieInThePast)

@@ -1,3 +1,5 @@
+#include "tests/support/SilentWave.h"
+
 #include "devices/Modules.h"
 #include "devices/SmtpClient.h"
 #include "devices/ToneOutput.h"
@@ -10,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -40,38 +40,13 @@ protected:
     void TearDown() override { platform::setIdleWork(nullptr); }
 };
 
-// 200 ms of silence, 8 kHz, 16-bit mono.
-void WriteSilentWave(const std::string& path)
-{
-    constexpr uint32_t rate = 8000;
-    constexpr uint32_t dataBytes = rate / 5 * 2;
-    std::ofstream out(path, std::ios::binary);
-    auto put = [&](uint32_t value, int bytes) {
-        for (int k = 0; k < bytes; ++k)
-            out.put(static_cast<char>((value >> (8 * k)) & 0xff));
-    };
-    out << "RIFF";
-    put(36 + dataBytes, 4);
-    out << "WAVEfmt ";
-    put(16, 4);
-    put(1, 2); // PCM
-    put(1, 2); // mono
-    put(rate, 4);
-    put(rate * 2, 4);
-    put(2, 2);
-    put(16, 2);
-    out << "data";
-    put(dataBytes, 4);
-    out << std::string(dataBytes, '\0');
-}
-
 TEST_F(ModuleWaitTest, ASynchronousWaveSoundRunsTheIdleWork)
 {
     const auto make = reinterpret_cast<MakeMediaServiceEntry>(LoadModuleEntry(mediaModuleFile, mediaModuleEntry));
     ASSERT_NE(make, nullptr);
     QTemporaryDir folder;
     const std::string wave = folder.filePath("silence.wav").toStdString();
-    WriteSilentWave(wave);
+    WriteSilentWave(wave, 200);
     bool stopped = false;
     std::unique_ptr<MediaService> media(make(&stopped));
     media->PlayWave(wave, false, false);
@@ -93,12 +68,15 @@ TEST_F(ModuleWaitTest, AMailSendRunsTheIdleWork)
     EXPECT_GT(idleCalls, 0);
 }
 
-TEST_F(ModuleWaitTest, ATonePumpingEventsRunsTheIdleWork)
+TEST_F(ModuleWaitTest, AToneRunsTheIdleWorkWhateverItsPumpArgument)
 {
     ASSERT_NE(LoadModuleEntry(audioModuleFile, audioModuleEntry), nullptr);
     const std::unique_ptr<ToneOutput> tones = MakeAudioToneOutput();
-    tones->Play(440, 100, Delays::Pump::Yes, nullptr);
-    EXPECT_GT(idleCalls, 0);
+    for (const Delays::Pump pump : { Delays::Pump::Yes, Delays::Pump::No }) {
+        idleCalls = 0;
+        tones->Play(440, 100, pump, nullptr);
+        EXPECT_GT(idleCalls, 0);
+    }
 }
 
 } // namespace
