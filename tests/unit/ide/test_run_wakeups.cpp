@@ -34,10 +34,10 @@ namespace {
 // The sanitizers make a run many times slower: fewer rounds keep the test
 // short there. QV_WAKEUP_ROUNDS sets another count for a soak (bench/).
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int Rounds = 60;
+constexpr int Rounds = 200;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr int Rounds = 60;
+constexpr int Rounds = 200;
 #else
 constexpr int Rounds = 500;
 #endif
