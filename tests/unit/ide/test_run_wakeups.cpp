@@ -1,7 +1,8 @@
 // Runs after runs of a short drawing program in the shown windows, each
-// started as Ctrl+R starts it, with nothing but the event loop going: every
-// run's last frame must reach the run-time screen and the Run command must
-// be drawn enabled again without any input event to wake the loop.
+// started from the event loop (as Ctrl+R starts it, or from a timer), with
+// nothing but the event loop going afterwards: every run's last frame must
+// reach the run-time screen and the Run command must be drawn enabled again
+// without any input event to wake the loop.
 //
 // The interpreter's tables name members "slots", which Qt's headers define as
 // a macro: they come first.
@@ -10,7 +11,6 @@
 #include "ide/DurnixEditForm.h"
 #include "ide/Forms.h"
 #include "ide/IdeDialogs.h"
-#include "platform/MessageBoxes.h"
 #include "screen/ScreenForm.h"
 #include "screen/ScreenWidgets.h"
 #include "tests/support/QtTestApplication.h"
@@ -31,8 +31,8 @@
 
 namespace {
 
-// The sanitizers make a run many times slower: fewer rounds keep the test
-// short there. QV_WAKEUP_ROUNDS sets another count for a soak (bench/).
+// Fewer rounds in the sanitizer build, which CI runs on two busy cores.
+// QV_WAKEUP_ROUNDS sets another count for a soak (bench/wakeups/soak.sh).
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int Rounds = 200;
 #elif defined(__has_feature)
