@@ -8,6 +8,7 @@
 #include "platform/gui/WindowWatch.h"
 #include "runner/ScreenSizing.h"
 #include "screen/InputCodes.h"
+#include "screen/ScreenPrinter.h"
 #include "screen/ScreenWidgets.h"
 #include "screen/media/MediaService.h"
 
@@ -23,6 +24,7 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -34,6 +36,8 @@ const char* const closeRefusedText = "You cannot close the program window using 
                                      "that will allow you to terminate the program in a\n"
                                      "controlled manner.\n\n"
                                      "      Please use the option provided";
+
+const char* const noPrinterText = "No printer is installed.\n\nThe terminal screen cannot be printed.";
 
 struct ToolButtonEntry {
     QToolButton* TScreenForm::*button;
@@ -158,6 +162,10 @@ void TScreenForm::BuildToolBar()
 {
     ControlBar1 = new QWidget(this);
     ControlBar1->setObjectName(QStringLiteral("ControlBar1"));
+    // The bar lies over the image's lower rows when the window is made
+    // smaller than the image: it paints its own background, so that the
+    // image never shows between or under its parts.
+    ControlBar1->setAutoFillBackground(true);
     auto* layout = new QHBoxLayout(ControlBar1);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(4);
@@ -191,8 +199,12 @@ void TScreenForm::BuildToolBar()
 
 void TScreenForm::LayOutChildren()
 {
-    Image1->setGeometry((width() - imageWidth) / 2, 0, imageWidth, imageHeight);
+    // Centred in the full-size window; in a window made narrower than the
+    // image the image's top-left stays in view, where the console starts,
+    // and only its right and bottom parts are cut.
+    Image1->setGeometry(std::max(0, (width() - imageWidth) / 2), 0, imageWidth, imageHeight);
     ControlBar1->setGeometry(0, height() - toolBarHeight, width(), toolBarHeight);
+    ControlBar1->raise();
 }
 
 void TScreenForm::ApplyMinimumSize()
@@ -472,6 +484,12 @@ void TScreenForm::Image1Mouse(int action, QMouseEvent* event)
 
 void TScreenForm::PrintScreenClick()
 {
+    // A click that prints nothing says why, as the system's other boxes do.
+    if (!ScreenPrinter()) {
+        platform::messageBoxes().show(
+            noPrinterText, "Quorvatine Message...", platform::MessageFlags::Ok | platform::MessageFlags::IconWarning);
+        return;
+    }
     PrintScreenImage();
 }
 

@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -136,6 +137,41 @@ TEST(ScreenFormSizing, ShrinkingStopsBeforeTheToolBarCrowds)
     // A program's own window without the tool bar may be smaller.
     form.SetScreenMetrics(-1, -1, 200, 150, false, true);
     EXPECT_LT(form.width(), form.ControlBar1->minimumSizeHint().width());
+}
+
+// Made smaller than its image, the window shows the image's top-left, where
+// the console starts, and the tool bar hides the image's lower rows behind a
+// strip of its own; at full size the image is centred above the bar.
+TEST(ScreenFormSizing, ShrunkWindowKeepsTheImageTopLeftAndAnOpaqueToolBar)
+{
+    TScreenForm form;
+    form.SetDesktopSize(QSize(1024, 768));
+    form.PrepareForRun();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.Image1->geometry(), QRect(14, 0, 800, 600));
+    constexpr int ink = 0x00FF00;
+    form.imageCanvas.Fill(ink);
+    const QRgb inkPixel = platform::toQRgb(ink);
+
+    for (const QSize& shrunk : { QSize(500, 300), QSize(810, 400), QSize(300, 650) }) {
+        form.resize(shrunk);
+        QCoreApplication::processEvents();
+        const QSize now = form.size();
+        if (now.width() < 800) {
+            EXPECT_EQ(form.Image1->pos(), QPoint(0, 0)) << now.width() << "x" << now.height();
+        }
+        EXPECT_GE(form.Image1->x(), 0);
+        EXPECT_EQ(form.Image1->y(), 0);
+        const QImage shown = form.grab().toImage();
+        const QRect bar = form.ControlBar1->geometry();
+        int showingThrough = 0;
+        for (int y = bar.top(); y <= bar.bottom(); ++y)
+            for (int x = bar.left(); x <= bar.right(); ++x)
+                showingThrough += shown.pixel(x, y) == inkPixel;
+        EXPECT_EQ(showingThrough, 0) << now.width() << "x" << now.height();
+        // Above the bar the image is seen from its first column.
+        EXPECT_EQ(shown.pixel(form.Image1->x(), 0), inkPixel);
+    }
 }
 
 TEST(ScreenFormSizing, ConstructionState)
@@ -506,6 +542,23 @@ TEST_F(ScreenFormTest, ClipboardButtons)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "copied\r\n");
     form->ClearTextBufferClick();
     EXPECT_EQ(form->printedText, "");
+}
+
+// With no printer on the system the Print button says so instead of doing
+// nothing.
+TEST_F(ScreenFormTest, PrintButtonSaysWhenThereIsNoPrinter)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this system has a printer";
+    platform::RecordingMessageBoxes boxes;
+    platform::setMessageBoxes(&boxes);
+    form->PrintScreen->click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, "Quorvatine Message...");
+    EXPECT_EQ(boxes.shown[0].text, "No printer is installed.\n\nThe terminal screen cannot be printed.");
+    EXPECT_EQ(boxes.shown[0].flags, platform::MessageFlags::IconWarning);
+    // A program's printscr stays silent: its statement reports nothing.
+    form->PrintScreenImage();
+    EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
 TEST_F(ScreenFormTest, HeadlessConsoleUsesTheStreams)
