@@ -88,11 +88,16 @@ run)
 test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
     fuzz_seconds=${QV_FUZZ_SECONDS:-60}
-    configure build ON
-    configure build-asan ON -DQV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+    # The three folders are configured side by side too.
+    configure build ON &
+    release_configured=$!
+    configure build-asan ON -DQV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug &
+    sanitizer_configured=$!
     if [ "$fuzz_seconds" != 0 ] && [ ! -f build-fuzz/build.ninja ]; then
         cmake --preset fuzz >/dev/null
     fi
+    wait $release_configured
+    wait $sanitizer_configured
     # The builds run side by side, each offered every core: each has long
     # stretches that keep few cores busy (the code generators and the
     # libraries the rest waits for at its start, the links of the test
@@ -164,9 +169,12 @@ test)
     suites=build-suites
     mkdir -p "$suites"
     printf 'subdirs("%s" "%s")\n' "$root/build-asan" "$root/build" > "$suites/CTestTestfile.cmake"
-    # The tests of the sanitizer build come first in the list: their numbers
-    # tell which build a failed test belongs to.
+    # Each build's test programs are asked for their tests (once after they
+    # change), for both builds at once. The tests of the sanitizer build come
+    # first in the list: their numbers tell which build a failed test belongs to.
+    (cd build && ctest -N > /dev/null) &
     sanitizer_tests=$(cd build-asan && ctest -N | awk '/^Total Tests:/ { print $3 }')
+    wait $!
     status=0
     summary=()
     failed_list=$suites/Testing/Temporary/LastTestsFailed.log
