@@ -59,13 +59,6 @@ configure() {
     fi
 }
 
-configure_and_build() {
-    local dir=$1
-    shift
-    configure "$dir" ON "$@"
-    cmake --build "$dir" -j "$jobs"
-}
-
 # The program, its modules, the USB library and the help document; none of
 # the tests, fuzz harnesses or benchmarks.
 build_program() {
@@ -127,7 +120,11 @@ test)
         return 1
     }
     build_start=$SECONDS
-    echo "== building the release, sanitizer and fuzz builds side by side =="
+    if [ "$fuzz_seconds" != 0 ]; then
+        echo "== building the release, sanitizer and fuzz builds side by side =="
+    else
+        echo "== building the release and sanitizer builds side by side =="
+    fi
     build_targets=()
     build_in_background build &
     release_build=$!
@@ -192,6 +189,7 @@ test)
     # fails twice does.
     echo "== sanitizer and release suites side by side, $test_jobs tests at a time =="
     first_failed=""
+    rm -f "$failed_list"
     if ! (cd "$suites" && ctest -j "$test_jobs" --output-on-failure --timeout 600); then
         first_failed=$(cat "$failed_list" 2>/dev/null || true)
         if [ -z "$first_failed" ]; then
