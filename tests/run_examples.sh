@@ -5,15 +5,24 @@
 # (scripted_example.sh: no step delay, the user's part scripted, free ports).
 # An example whose output is fixed has it in tests/examples/NAME.out, and
 # fails when it prints anything else (a unified diff shows how).
-# Usage: run_examples.sh QUORVATINE EXAMPLES_FOLDER
+# Usage: run_examples.sh QUORVATINE EXAMPLES_FOLDER [NAME...]
+# (names without .bas run only those examples, so that they can run as
+# several tests side by side).
 set -u
 binary=$1
 folder=$2
+shift 2
+programs=()
+if [ $# -gt 0 ]; then
+    for name in "$@"; do programs+=("$folder/$name.bas"); done
+else
+    programs=("$folder"/*.bas)
+fi
 failed=0
 count=0
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-for program in "$folder"/*.bas; do
+for program in "${programs[@]}"; do
     name=$(basename "$program" .bas)
     count=$((count + 1))
     work=$scratch/$name

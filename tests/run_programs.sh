@@ -11,18 +11,30 @@
 #                   of the program, and back again in its output, so that runs
 #                   side by side (or a fuzzer on the same machine) never collide
 # With a third argument "fresh", each program runs as a copy in a new empty
-# folder of its own (programs that make, list and delete files).
+# folder of its own (programs that make, list and delete files); "shared" runs
+# them where they are. Names after it (without .bas) run only those programs
+# of the folder, so that a long folder can run as several tests side by side.
 # A failure prints a unified diff; the script fails when any program does.
 set -u
 binary=$1
 folder=$2
 fresh=${3:-}
+shift $(($# < 3 ? $# : 3))
+programs=()
+if [ $# -gt 0 ]; then
+    for name in "$@"; do programs+=("$folder/$name.bas"); done
+else
+    programs=("$folder"/*.bas)
+fi
 failed=0
 count=0
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-for program in "$folder"/*.bas; do
-    [ -e "$program" ] || continue
+for program in "${programs[@]}"; do
+    if [ ! -e "$program" ]; then
+        [ $# -gt 0 ] && { echo "FAILED: no program $program"; failed=$((failed + 1)); }
+        continue
+    fi
     base=${program%.bas}
     name=$(basename "$base")
     count=$((count + 1))

@@ -59,13 +59,6 @@ configure() {
     fi
 }
 
-configure_and_build() {
-    local dir=$1
-    shift
-    configure "$dir" ON "$@"
-    cmake --build "$dir" -j "$jobs"
-}
-
 # The program, its modules, the USB library and the help document; none of
 # the tests, fuzz harnesses or benchmarks.
 build_program() {
@@ -87,12 +80,70 @@ run)
     ;;
 test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
-    configure_and_build build
-    configure_and_build build-asan -DQV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
     fuzz_seconds=${QV_FUZZ_SECONDS:-60}
+    # The three folders are configured side by side too.
+    configure build ON &
+    release_configured=$!
+    configure build-asan ON -DQV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug &
+    sanitizer_configured=$!
+    if [ "$fuzz_seconds" != 0 ] && [ ! -f build-fuzz/build.ninja ]; then
+        cmake --preset fuzz >/dev/null
+    fi
+    wait $release_configured
+    wait $sanitizer_configured
+    # The builds run side by side, each offered every core: each has long
+    # stretches that keep few cores busy (the code generators and the
+    # libraries the rest waits for at its start, the links of the test
+    # programs at its end), which the other fills. The fuzz harnesses' build
+    # runs at the lowest priority, on what the other two leave idle, and goes
+    # on while the suites run (their tests mostly wait on real time and
+    # leave cores idle); the harnesses run only after it. Each build's output
+    # goes to build.log in its folder; a failed one's is shown from its first
+    # error.
+    build_in_background() {
+        local dir=$1
+        shift
+        exec "$@" ninja -C "$dir" -j "$jobs" "${build_targets[@]}" > "$dir/build.log" 2>&1
+    }
+    build_finished() {
+        local dir=$1 pid=$2
+        if wait "$pid"; then
+            echo "built $dir ($((SECONDS - build_start)) s)"
+            return 0
+        fi
+        echo "== the build in $dir failed =="
+        if grep -q '^FAILED:' "$dir/build.log"; then
+            sed -n '/^FAILED:/,$p' "$dir/build.log"
+        else
+            tail -n 50 "$dir/build.log"
+        fi
+        return 1
+    }
+    build_start=$SECONDS
     if [ "$fuzz_seconds" != 0 ]; then
-        [ -f build-fuzz/build.ninja ] || cmake --preset fuzz >/dev/null
-        cmake --build build-fuzz -j "$jobs" --target fuzzers
+        echo "== building the release, sanitizer and fuzz builds side by side =="
+    else
+        echo "== building the release and sanitizer builds side by side =="
+    fi
+    build_targets=()
+    build_in_background build &
+    release_build=$!
+    build_in_background build-asan &
+    sanitizer_build=$!
+    fuzz_build=""
+    if [ "$fuzz_seconds" != 0 ]; then
+        build_targets=(fuzzers)
+        build_in_background build-fuzz nice -n 19 &
+        fuzz_build=$!
+    fi
+    # Background commands ignore an interrupt: an interrupted run stops them.
+    trap 'kill $release_build $sanitizer_build $fuzz_build 2>/dev/null; exit 130' INT TERM
+    built=0
+    build_finished build "$release_build" || built=1
+    build_finished build-asan "$sanitizer_build" || built=1
+    if [ $built != 0 ]; then
+        [ -z "$fuzz_build" ] || kill "$fuzz_build" 2>/dev/null || true
+        exit 1
     fi
     export QT_QPA_PLATFORM=offscreen
     # Leaks are errors; the suppressions cover only the one-time allocations
@@ -104,48 +155,83 @@ test)
     # a machine, which can take seconds on a cold disk; the media tests that
     # time a clip should not pay for it.
     gst-inspect-1.0 > /dev/null 2>&1 || true
-    # Tests run side by side, at most eight at a time: a sanitized test can take
-    # hundreds of megabytes, and many cores would not mean as much memory.
-    test_jobs=$((jobs < 8 ? jobs : 8))
+    # The sanitizer and the release suites run as one set of tests (build-suites
+    # holds the list that names both), so that the locks that keep tests apart
+    # (the sound output, a program folder's files) hold across the two, and a
+    # suite's long tests overlap the other's short ones. Most tests spend their
+    # time waiting on real events, so twice as many run at once as there are
+    # cores, but at most sixteen: a sanitized test can take hundreds of
+    # megabytes, and many cores would not mean as much memory.
+    test_jobs=$((2 * jobs < 16 ? 2 * jobs : 16))
+    suites=build-suites
+    mkdir -p "$suites"
+    printf 'subdirs("%s" "%s")\n' "$root/build-asan" "$root/build" > "$suites/CTestTestfile.cmake"
+    # Each build's test programs are asked for their tests (once after they
+    # change), for both builds at once. The tests of the sanitizer build come
+    # first in the list: their numbers tell which build a failed test belongs to.
+    (cd build && ctest -N > /dev/null) &
+    sanitizer_tests=$(cd build-asan && ctest -N | awk '/^Total Tests:/ { print $3 }')
+    wait $!
     status=0
     summary=()
+    failed_list=$suites/Testing/Temporary/LastTestsFailed.log
+    # failed_in NAME LIST: the tests of that build among a list of failed
+    # tests (NUMBER:NAME lines).
+    failed_in() {
+        printf '%s\n' "$2" | awk -F: -v n="$sanitizer_tests" -v which="$1" \
+            '$1 != "" && (which == "sanitizer build") == ($1 <= n) { sub(/^[0-9]+:/, ""); print }' |
+            paste -sd' ' -
+    }
     # A test that fails is run once more, alone, after everything else, so that
     # its output stands at the end of the log where it is easy to find. One that
     # passes the second time is named as unsteady (a test that times real
     # events can miss under heavy load) but does not fail the run; one that
     # fails twice does.
-    run_suite() {
-        local name=$1 dir=$2
-        echo "== $name =="
-        if (cd "$dir" && ctest -j "$test_jobs" --output-on-failure --timeout 600); then
-            return 0
+    echo "== sanitizer and release suites side by side, $test_jobs tests at a time =="
+    first_failed=""
+    rm -f "$failed_list"
+    if ! (cd "$suites" && ctest -j "$test_jobs" --output-on-failure --timeout 600); then
+        first_failed=$(cat "$failed_list" 2>/dev/null || true)
+        if [ -z "$first_failed" ]; then
+            status=1
+            summary+=("suites: failed, no test named")
         fi
-        local failed
-        failed=$(cut -d: -f2 "$dir/Testing/Temporary/LastTestsFailed.log" 2>/dev/null | paste -sd' ' -)
-        summary+=("$name: failed at first: ${failed:-unknown}")
-        rerun+=("$name|$dir")
-    }
-    rerun=()
-    run_suite "sanitizer build" build-asan
-    run_suite "release build" build
+        for name in "sanitizer build" "release build"; do
+            failed=$(failed_in "$name" "$first_failed")
+            [ -z "$failed" ] || summary+=("$name: failed at first: $failed")
+        done
+    fi
     # The fuzz harnesses run after the suites, whose tests time real events,
     # and all at once, so that the stage takes about one harness's time.
-    if [ "$fuzz_seconds" != 0 ]; then
-        echo "== fuzz harnesses, $fuzz_seconds s each, all at once =="
-        QV_FUZZ_JOBS=${QV_FUZZ_JOBS:-64} fuzz/run.sh build-fuzz "$fuzz_seconds" ||
-            { status=1; summary+=("fuzz: a harness failed (above)"); }
-    fi
-    for entry in "${rerun[@]}"; do
-        name=${entry%%|*}
-        dir=${entry#*|}
-        echo "== $name: failed tests once more =="
-        if (cd "$dir" && ctest --rerun-failed --output-on-failure --timeout 600); then
-            summary+=("$name: UNSTEADY, passed when run again")
-        else
+    if [ -n "$fuzz_build" ]; then
+        if ! build_finished build-fuzz "$fuzz_build"; then
             status=1
-            summary+=("$name: FAILED again: $(cut -d: -f2 "$dir/Testing/Temporary/LastTestsFailed.log" | paste -sd' ' -)")
+            summary+=("fuzz: the harnesses' build failed (above)")
+        else
+            echo "== fuzz harnesses, $fuzz_seconds s each, all at once =="
+            QV_FUZZ_JOBS=${QV_FUZZ_JOBS:-64} fuzz/run.sh build-fuzz "$fuzz_seconds" ||
+                { status=1; summary+=("fuzz: a harness failed (above)"); }
         fi
-    done
+    fi
+    if [ -n "$first_failed" ]; then
+        echo "== the failed tests once more =="
+        again=""
+        if ! (cd "$suites" && ctest --rerun-failed --output-on-failure --timeout 600); then
+            # A run that names no test leaves every one as failed twice.
+            again=$(cat "$failed_list" 2>/dev/null || true)
+            [ -n "$again" ] || again=$first_failed
+        fi
+        for name in "sanitizer build" "release build"; do
+            [ -n "$(failed_in "$name" "$first_failed")" ] || continue
+            failed=$(failed_in "$name" "$again")
+            if [ -n "$failed" ]; then
+                status=1
+                summary+=("$name: FAILED again: $failed")
+            else
+                summary+=("$name: UNSTEADY, passed when run again")
+            fi
+        done
+    fi
     echo "== summary =="
     if [ ${#summary[@]} -eq 0 ]; then
         echo "every test passed"
