@@ -283,9 +283,10 @@ TEST(RunWakeupsUnderX, AWindowShownAgainRepaintsThoughThePassSwallowedTheWakeUpO
         loop.quit();
     });
     loop.exec();
+    const bool trapRan = !trap->armed;
     g_source_destroy(&trap->source);
     g_source_unref(&trap->source);
-    EXPECT_FALSE(trap->armed) << "the loop never ran the trap";
+    EXPECT_TRUE(trapRan) << "the loop never ran the trap";
     EXPECT_GT(painted.paints, 0) << "the window was still unpainted after " << waited << " ms of waits";
 }
 
