@@ -37,7 +37,9 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -318,10 +320,12 @@ public:
     {
         int pipe[2];
         if (::pipe(pipe) != 0) return;
+        // Made before the fork: the child of a program with threads may only
+        // call what is safe in a signal handler until it execs.
+        const std::string fd = std::to_string(pipe[1]);
         pid = ::fork();
         if (pid == 0) {
             ::close(pipe[0]);
-            const std::string fd = std::to_string(pipe[1]);
             ::execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
                 static_cast<char*>(nullptr));
             ::_exit(127);
@@ -365,13 +369,23 @@ TEST(RunWakeups, UnderAnXServer)
     if (xvfb.empty()) GTEST_SKIP() << "no Xvfb to run the windows under X";
     OwnXServer server(xvfb);
     ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+    std::vector<std::string> settings
+        = { std::string(UnderXVariable) + "=1", "DISPLAY=" + server.display, "QT_QPA_PLATFORM=xcb" };
+    for (char** setting = environ; *setting; ++setting) {
+        const std::string_view name(*setting, std::strcspn(*setting, "="));
+        if (name != UnderXVariable && name != "DISPLAY" && name != "QT_QPA_PLATFORM") settings.emplace_back(*setting);
+    }
+    std::vector<char*> environment;
+    for (std::string& setting : settings)
+        environment.push_back(setting.data());
+    environment.push_back(nullptr);
+    char program[] = "test_ide";
+    char filter[] = "--gtest_filter=RunWakeupsUnderX.*";
+    char* arguments[] = { program, filter, nullptr };
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        ::setenv(UnderXVariable, "1", 1);
-        ::setenv("DISPLAY", server.display.c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        ::execl("/proc/self/exe", "test_ide", "--gtest_filter=RunWakeupsUnderX.*", static_cast<char*>(nullptr));
+        ::execve("/proc/self/exe", arguments, environment.data());
         ::_exit(127);
     }
     int status = 0;
