@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# A long soak of the test that runs a short drawing program again and again in
-# the shown windows and checks, from another thread so as never to wake the
+# A long soak of the tests that run a short drawing program again and again in
+# the shown windows and check, from another thread so as never to wake the
 # event loop itself, that every run's last frame is painted and the Run button
 # drawn enabled within 0.5 s of the run's end with no input event.
-# Usage: bench/wakeups/soak.sh [ROUNDS]   (5000 by default) off screen, and in
-# a window too when DISPLAY names an X server (with a window manager on it the
-# windows get the most traffic, e.g. `openbox &`). BUILD= names another build.
+# Usage: bench/wakeups/soak.sh [ROUNDS]   (5000 by default) off screen, and
+# under an X server of the test's own when Xvfb is installed. BUILD= names
+# another build.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${BUILD:-build}
@@ -15,18 +15,24 @@ if [ ! -x "$test_binary" ]; then
     echo "no $test_binary: build the tests first (-DQV_TESTS=ON)" >&2
     exit 2
 fi
-platforms=(offscreen)
-if [ -n "${DISPLAY:-}" ]; then platforms+=(xcb); fi
 status=0
-for platform in "${platforms[@]}"; do
+soak() {
+    local name=$1 filter=$2 log
+    log=$(mktemp)
+    local start
     start=$(date +%s)
-    if QV_WAKEUP_ROUNDS=$rounds QT_QPA_PLATFORM=$platform "$test_binary" --gtest_filter='RunWakeups.*' \
-        > /tmp/wakeup_soak_$$.log 2>&1; then
-        echo "$platform: $rounds runs, none late ($(($(date +%s) - start)) s)"
+    if QV_WAKEUP_ROUNDS=$rounds QT_QPA_PLATFORM=offscreen "$test_binary" --gtest_filter="$filter" >"$log" 2>&1; then
+        if grep -q '^\[  SKIPPED' "$log"; then
+            echo "$name: skipped ($(grep -m1 -A1 'Skipped' "$log" | tail -1))"
+        else
+            echo "$name: $rounds runs, none late ($(($(date +%s) - start)) s)"
+        fi
     else
-        echo "$platform: $(grep -E 'late|Which is' /tmp/wakeup_soak_$$.log | tr '\n' ' ')"
+        echo "$name: $(grep -E 'late|Which is|unread' "$log" | tr '\n' ' ')"
         status=1
     fi
-done
-rm -f /tmp/wakeup_soak_$$.log
+    rm -f "$log"
+}
+soak offscreen 'RunWakeups.EveryRun*'
+soak X 'RunWakeups.UnderAnXServer'
 exit $status

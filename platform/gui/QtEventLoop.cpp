@@ -1,5 +1,6 @@
 #include "platform/gui/QtEventLoop.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMetaObject>
@@ -54,11 +55,30 @@ private:
     QSocketNotifier notifier;
 };
 
+// Processes what is pending, window system events included. Under X, Qt's
+// glib dispatcher reads the queue of X events (which a reader thread fills)
+// only in a pass that sees a wake-up not yet consumed, and its posted-events
+// source consumes every wake-up when it dispatches, whether or not the X
+// source ran in that pass. When posted events were judged due with no new
+// wake-up (posted from another thread, or left behind a deferred deletion),
+// an X event whose reader woke the loop between that judgement and their
+// dispatch stays unread until some later wake-up. A window waiting on that
+// expose to repaint posts nothing meanwhile, so nothing may ever come. A
+// pass woken by us runs the X source whatever the posted events consume, and
+// a pass that swallowed a wake-up always ends the blocking call it ran in:
+// such a pass as every non-blocking call and after every blocking one leaves
+// no X event that came before it unread.
+void PassWithWindowEvents()
+{
+    if (QAbstractEventDispatcher* dispatcher = QCoreApplication::eventDispatcher()) dispatcher->wakeUp();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 class QtLoop : public EventLoop {
 public:
     bool Running() override { return QCoreApplication::instance() != nullptr; }
 
-    void ProcessPending() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+    void ProcessPending() override { PassWithWindowEvents(); }
 
     void WaitForEvents(std::chrono::milliseconds timeout) override
     {
@@ -69,6 +89,7 @@ public:
         wake.setTimerType(Qt::PreciseTimer);
         wake.start(timeout);
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        PassWithWindowEvents();
     }
 
     std::unique_ptr<LoopTimer> MakeTimer(std::function<void()> onTimeout) override

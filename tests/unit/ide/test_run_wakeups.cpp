@@ -2,7 +2,10 @@
 // started from the event loop (as Ctrl+R starts it, or from a timer), with
 // nothing but the event loop going afterwards: every run's last frame must
 // reach the run-time screen and the Run command must be drawn enabled again
-// without any input event to wake the loop.
+// without any input event to wake the loop. Under an X server (one the tests
+// start themselves when Xvfb is there) the same runs go through the X queue,
+// which Qt reads only on a wake-up; and a pass of the loop that swallows the
+// X reader's wake-up is made to happen on purpose.
 //
 // The interpreter's tables name members "slots", which Qt's headers define as
 // a macro: they come first.
@@ -11,11 +14,13 @@
 #include "ide/DurnixEditForm.h"
 #include "ide/Forms.h"
 #include "ide/IdeDialogs.h"
+#include "platform/EventLoop.h"
 #include "screen/ScreenForm.h"
 #include "screen/ScreenWidgets.h"
 #include "tests/support/QtTestApplication.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,11 +28,21 @@
 
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,7 +94,15 @@ private:
     QToolButton* runButton;
 };
 
-TEST(RunWakeups, EveryRunShowsItsLastFrameAndRunComesBackWithoutInput)
+// Set in the test program that the tests start under their own X server.
+constexpr const char* UnderXVariable = "QV_WAKEUP_UNDER_X";
+
+bool UnderX()
+{
+    return std::getenv(UnderXVariable) != nullptr;
+}
+
+void RunRoundsAndCheckEachEndIsShown()
 {
     TestApplication();
     QTemporaryDir dir;
@@ -163,6 +186,212 @@ TEST(RunWakeups, EveryRunShowsItsLastFrameAndRunComesBackWithoutInput)
     form.onRunFinished = nullptr;
     screen->imageCanvas.onChanged = shown;
     screen->hide();
+}
+
+TEST(RunWakeups, EveryRunShowsItsLastFrameAndRunComesBackWithoutInput)
+{
+    RunRoundsAndCheckEachEndIsShown();
+}
+
+// --- Under X ---
+
+// Counts a window's paint events.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& window) { window.installEventFilter(this); }
+
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// A source of the glib loop, prepared after Qt's own: when armed, it closes
+// and shows the window again, as a run's start does with the run-time
+// screen, and gives the X reader thread time to queue the map and wake the
+// loop, all between the moment the posted events' source judged itself due
+// and its dispatch in the same pass.
+struct ReshowInPass {
+    GSource source;
+    QWidget* window;
+    bool armed;
+};
+
+gboolean ReshowWhenArmed(GSource* source, gint* timeout)
+{
+    *timeout = -1;
+    auto* trap = reinterpret_cast<ReshowInPass*>(source);
+    if (!trap->armed) return FALSE;
+    trap->armed = false;
+    trap->window->close();
+    trap->window->show();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return FALSE;
+}
+
+gboolean NeverDue(GSource*)
+{
+    return FALSE;
+}
+
+gboolean NothingToDo(GSource*, GSourceFunc, gpointer)
+{
+    return TRUE;
+}
+
+GSourceFuncs reshowFuncs = { ReshowWhenArmed, NeverDue, NothingToDo, nullptr, nullptr, nullptr };
+
+TEST(RunWakeupsUnderX, AWindowShownAgainRepaintsThoughThePassSwallowedTheWakeUpOfItsMap)
+{
+    if (!UnderX()) GTEST_SKIP() << "runs in the program that RunWakeups.UnderAnXServer starts";
+    TestApplication();
+    platform::EventLoop* events = platform::applicationLoop();
+    ASSERT_NE(events, nullptr);
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 300)
+        events->WaitForEvents(std::chrono::milliseconds(20));
+    PaintCounter painted(window);
+    auto* trap = reinterpret_cast<ReshowInPass*>(g_source_new(&reshowFuncs, sizeof(ReshowInPass)));
+    trap->window = &window;
+    trap->armed = false;
+    g_source_attach(&trap->source, g_main_context_default());
+
+    QObject context;
+    QEventLoop loop;
+    qint64 waited = -1;
+    // Inside a posted call, as a run is.
+    QTimer::singleShot(0, &context, [&] {
+        // A control deleted in a run goes only once the run has ended: its
+        // deletion stays posted through the run's passes...
+        (new QObject)->deleteLater();
+        events->ProcessPending();
+        // ...and a call for one object's posted events then leaves the loop
+        // taking the others for due, with no wake-up of its own.
+        QCoreApplication::sendPostedEvents(&context, 0);
+        trap->armed = true;
+        QElapsedTimer waiting;
+        waiting.start();
+        while (painted.paints == 0 && waiting.elapsed() < 1000)
+            events->WaitForEvents(std::chrono::milliseconds(20));
+        waited = waiting.elapsed();
+        loop.quit();
+    });
+    loop.exec();
+    const bool trapRan = !trap->armed;
+    g_source_destroy(&trap->source);
+    g_source_unref(&trap->source);
+    EXPECT_TRUE(trapRan) << "the loop never ran the trap";
+    EXPECT_GT(painted.paints, 0) << "the window was still unpainted after " << waited << " ms of waits";
+}
+
+TEST(RunWakeupsUnderX, EveryRunShowsItsLastFrameAndRunComesBackWithoutInput)
+{
+    if (!UnderX()) GTEST_SKIP() << "runs in the program that RunWakeups.UnderAnXServer starts";
+    RunRoundsAndCheckEachEndIsShown();
+}
+
+// The path of an executable found on PATH, empty when there is none.
+std::string OnPath(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "";
+    size_t start = 0;
+    while (start <= folders.size()) {
+        const size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string candidate = folders.substr(start, end - start) + "/" + name;
+        if (end > start && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+// An X server of its own on a free display, stopped when this goes.
+class OwnXServer {
+public:
+    explicit OwnXServer(const std::string& xvfb)
+    {
+        int pipe[2];
+        if (::pipe(pipe) != 0) return;
+        // Made before the fork: the child of a program with threads may only
+        // call what is safe in a signal handler until it execs.
+        const std::string fd = std::to_string(pipe[1]);
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(pipe[0]);
+            ::execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
+                static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(pipe[1]);
+        // The server writes its display number once it accepts clients.
+        char number[16] = {};
+        size_t got = 0;
+        while (got < sizeof number - 1) {
+            const ssize_t part = ::read(pipe[0], number + got, sizeof number - 1 - got);
+            if (part <= 0 || std::memchr(number, '\n', got + part)) {
+                if (part > 0) got += part;
+                break;
+            }
+            got += part;
+        }
+        ::close(pipe[0]);
+        if (got > 0 && number[0] >= '0' && number[0] <= '9') display = ":" + std::to_string(std::atoi(number));
+    }
+    ~OwnXServer()
+    {
+        if (pid <= 0) return;
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+    }
+    OwnXServer(const OwnXServer&) = delete;
+    OwnXServer& operator=(const OwnXServer&) = delete;
+
+    std::string display;
+
+private:
+    pid_t pid = -1;
+};
+
+// Runs the tests above in a program of their own on an X server of their own:
+// this program's application object is made for the off-screen platform.
+TEST(RunWakeups, UnderAnXServer)
+{
+    if (UnderX()) GTEST_SKIP() << "already under X";
+    const std::string xvfb = OnPath("Xvfb");
+    if (xvfb.empty()) GTEST_SKIP() << "no Xvfb to run the windows under X";
+    OwnXServer server(xvfb);
+    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+    std::vector<std::string> settings
+        = { std::string(UnderXVariable) + "=1", "DISPLAY=" + server.display, "QT_QPA_PLATFORM=xcb" };
+    for (char** setting = environ; *setting; ++setting) {
+        const std::string_view name(*setting, std::strcspn(*setting, "="));
+        if (name != UnderXVariable && name != "DISPLAY" && name != "QT_QPA_PLATFORM") settings.emplace_back(*setting);
+    }
+    std::vector<char*> environment;
+    for (std::string& setting : settings)
+        environment.push_back(setting.data());
+    environment.push_back(nullptr);
+    char program[] = "test_ide";
+    char filter[] = "--gtest_filter=RunWakeupsUnderX.*";
+    char* arguments[] = { program, filter, nullptr };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execve("/proc/self/exe", arguments, environment.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the program under X ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "its failures are printed above";
 }
 
 } // namespace
