@@ -21,6 +21,7 @@
 #include "interpreter/ProgramFiles.h"
 #include "interpreter/RunHooks.h"
 #include "platform/MessageBoxes.h"
+#include "platform/gui/QtEventLoop.h"
 #include "runner/ExecutableImage.h"
 #include "runner/ProgramRunner.h"
 #include "screen/ScreenForm.h"
@@ -106,6 +107,9 @@ void TDurnixEditForm::Run1Click()
     run->Run(CurrentFileText());
     ScreenForm->AfterRun();
     runAction->setEnabled(true);
+    // The last frame and Run drawn enabled reach the screen through Qt's own
+    // loop from here on.
+    platform::IdleWakeUps::Kick();
 
     const int outcome = run->outcome;
     const bool startedByItself = !commandLine.empty();

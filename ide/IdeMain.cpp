@@ -5,6 +5,7 @@
 #include "platform/AnsiText.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProcessStart.h"
+#include "platform/gui/QtEventLoop.h"
 #include "platform/gui/QtKeys.h"
 #include "platform/widgets/QtMessageBoxes.h"
 #include "runner/ExecutableImage.h"
@@ -66,6 +67,8 @@ int EnvironmentMain(int argc, char** argv)
     // ProcessLifetime.h); the run-time screen and the dialogs come and go.
     QApplication::setQuitOnLastWindowClosed(false);
     platform::InstallKeyTracking();
+    // No window waits long on an X event that Qt's own loops left unread.
+    const platform::IdleWakeUps idleWakeUps;
     platform::QtMessageBoxes qtBoxes;
     platform::setMessageBoxes(&qtBoxes);
     QtDialogs runDialogs;

@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QSocketNotifier>
 #include <QThread>
@@ -109,6 +110,58 @@ EventLoop& QtEventLoop()
 {
     static QtLoop loop;
     return loop;
+}
+
+struct IdleWakeUps::Timer : QObject {
+    QTimer timer;
+    int ticksLeft = 0;
+
+    void Burst()
+    {
+        ticksLeft = BurstTicks;
+        if (!timer.isActive()) timer.start(IntervalMs);
+    }
+
+    void Tick()
+    {
+        if (QAbstractEventDispatcher* dispatcher = QCoreApplication::eventDispatcher()) dispatcher->wakeUp();
+        if (--ticksLeft <= 0) timer.stop();
+    }
+
+    // A window shown or hidden waits on its map or unmap from the X server.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && object->isWindowType()) Burst();
+        return false;
+    }
+};
+
+namespace {
+IdleWakeUps::Timer* activeWakeUps = nullptr;
+} // namespace
+
+IdleWakeUps::IdleWakeUps()
+{
+    // Only Qt's glib dispatcher under X reads the X queue on wake-ups alone;
+    // its other dispatchers watch the X connection itself.
+    QAbstractEventDispatcher* dispatcher = QCoreApplication::eventDispatcher();
+    if (!dispatcher || QGuiApplication::platformName() != "xcb" || !dispatcher->inherits("QEventDispatcherGlib"))
+        return;
+    timer = std::make_unique<Timer>();
+    timer->timer.setTimerType(Qt::CoarseTimer);
+    QObject::connect(&timer->timer, &QTimer::timeout, timer.get(), [wakeUps = timer.get()] { wakeUps->Tick(); });
+    QCoreApplication::instance()->installEventFilter(timer.get());
+    activeWakeUps = timer.get();
+}
+
+IdleWakeUps::~IdleWakeUps()
+{
+    if (activeWakeUps == timer.get()) activeWakeUps = nullptr;
+}
+
+void IdleWakeUps::Kick()
+{
+    if (activeWakeUps) activeWakeUps->Burst();
 }
 
 } // namespace platform

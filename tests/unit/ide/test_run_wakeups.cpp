@@ -15,6 +15,7 @@
 #include "ide/Forms.h"
 #include "ide/IdeDialogs.h"
 #include "platform/EventLoop.h"
+#include "platform/gui/QtEventLoop.h"
 #include "screen/ScreenForm.h"
 #include "screen/ScreenWidgets.h"
 #include "tests/support/QtTestApplication.h"
@@ -290,6 +291,55 @@ TEST(RunWakeupsUnderX, AWindowShownAgainRepaintsThoughThePassSwallowedTheWakeUpO
     g_source_unref(&trap->source);
     EXPECT_TRUE(trapRan) << "the loop never ran the trap";
     EXPECT_GT(painted.paints, 0) << "the window was still unpainted after " << waited << " ms of waits";
+}
+
+// A pass of a loop of Qt's own (a modal dialog's, say) swallows the wake-up
+// of a window's map; then only the loop between runs is left going, with
+// nothing posted: the idle wake-ups must get the window painted.
+TEST(RunWakeupsUnderX, AnXEventLeftUnreadByQtsOwnLoopIsReadWhileIdle)
+{
+    if (!UnderX()) GTEST_SKIP() << "runs in the program that RunWakeups.UnderAnXServer starts";
+    TestApplication();
+    platform::EventLoop* events = platform::applicationLoop();
+    ASSERT_NE(events, nullptr);
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 300)
+        events->WaitForEvents(std::chrono::milliseconds(20));
+    PaintCounter painted(window);
+    auto* trap = reinterpret_cast<ReshowInPass*>(g_source_new(&reshowFuncs, sizeof(ReshowInPass)));
+    trap->window = &window;
+    trap->armed = false;
+    g_source_attach(&trap->source, g_main_context_default());
+
+    const platform::IdleWakeUps wakeUps;
+    QObject context;
+    QEventLoop loop;
+    QElapsedTimer idle;
+    QTimer::singleShot(0, &context, [&] {
+        (new QObject)->deleteLater();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(&context, 0);
+        trap->armed = true;
+        QTimer slices;
+        slices.start(20);
+        QElapsedTimer nested;
+        nested.start();
+        while (nested.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        idle.start();
+    });
+    // A timer wakes no X reading: it only ends the test.
+    QTimer::singleShot(1000, &context, [&] { loop.quit(); });
+    loop.exec();
+    const bool trapRan = !trap->armed;
+    g_source_destroy(&trap->source);
+    g_source_unref(&trap->source);
+    EXPECT_TRUE(trapRan) << "the loop never ran the trap";
+    EXPECT_GT(painted.paints, 0) << "the window was still unpainted after " << idle.elapsed() << " ms idle";
 }
 
 TEST(RunWakeupsUnderX, EveryRunShowsItsLastFrameAndRunComesBackWithoutInput)
