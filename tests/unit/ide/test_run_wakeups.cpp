@@ -246,6 +246,35 @@ gboolean NothingToDo(GSource*, GSourceFunc, gpointer)
 
 GSourceFuncs reshowFuncs = { ReshowWhenArmed, NeverDue, NothingToDo, nullptr, nullptr, nullptr };
 
+void ShowAndSettle(QWidget& window, platform::EventLoop& events)
+{
+    window.resize(200, 100);
+    window.show();
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 300)
+        events.WaitForEvents(std::chrono::milliseconds(20));
+}
+
+// A trap on the loop, not armed yet.
+ReshowInPass* AttachTrap(QWidget& window)
+{
+    auto* trap = reinterpret_cast<ReshowInPass*>(g_source_new(&reshowFuncs, sizeof(ReshowInPass)));
+    trap->window = &window;
+    trap->armed = false;
+    g_source_attach(&trap->source, g_main_context_default());
+    return trap;
+}
+
+// Takes the trap off the loop; answers whether it ran.
+bool DetachTrap(ReshowInPass* trap)
+{
+    const bool ran = !trap->armed;
+    g_source_destroy(&trap->source);
+    g_source_unref(&trap->source);
+    return ran;
+}
+
 TEST(RunWakeupsUnderX, AWindowShownAgainRepaintsThoughThePassSwallowedTheWakeUpOfItsMap)
 {
     if (!UnderX()) GTEST_SKIP() << "runs in the program that RunWakeups.UnderAnXServer starts";
@@ -253,17 +282,9 @@ TEST(RunWakeupsUnderX, AWindowShownAgainRepaintsThoughThePassSwallowedTheWakeUpO
     platform::EventLoop* events = platform::applicationLoop();
     ASSERT_NE(events, nullptr);
     QWidget window;
-    window.resize(200, 100);
-    window.show();
-    QElapsedTimer settling;
-    settling.start();
-    while (settling.elapsed() < 300)
-        events->WaitForEvents(std::chrono::milliseconds(20));
+    ShowAndSettle(window, *events);
     PaintCounter painted(window);
-    auto* trap = reinterpret_cast<ReshowInPass*>(g_source_new(&reshowFuncs, sizeof(ReshowInPass)));
-    trap->window = &window;
-    trap->armed = false;
-    g_source_attach(&trap->source, g_main_context_default());
+    ReshowInPass* trap = AttachTrap(window);
 
     QObject context;
     QEventLoop loop;
@@ -286,9 +307,7 @@ TEST(RunWakeupsUnderX, AWindowShownAgainRepaintsThoughThePassSwallowedTheWakeUpO
         loop.quit();
     });
     loop.exec();
-    const bool trapRan = !trap->armed;
-    g_source_destroy(&trap->source);
-    g_source_unref(&trap->source);
+    const bool trapRan = DetachTrap(trap);
     EXPECT_TRUE(trapRan) << "the loop never ran the trap";
     EXPECT_GT(painted.paints, 0) << "the window was still unpainted after " << waited << " ms of waits";
 }
@@ -303,17 +322,9 @@ TEST(RunWakeupsUnderX, AnXEventLeftUnreadByQtsOwnLoopIsReadWhileIdle)
     platform::EventLoop* events = platform::applicationLoop();
     ASSERT_NE(events, nullptr);
     QWidget window;
-    window.resize(200, 100);
-    window.show();
-    QElapsedTimer settling;
-    settling.start();
-    while (settling.elapsed() < 300)
-        events->WaitForEvents(std::chrono::milliseconds(20));
+    ShowAndSettle(window, *events);
     PaintCounter painted(window);
-    auto* trap = reinterpret_cast<ReshowInPass*>(g_source_new(&reshowFuncs, sizeof(ReshowInPass)));
-    trap->window = &window;
-    trap->armed = false;
-    g_source_attach(&trap->source, g_main_context_default());
+    ReshowInPass* trap = AttachTrap(window);
 
     const platform::IdleWakeUps wakeUps;
     QObject context;
@@ -335,9 +346,7 @@ TEST(RunWakeupsUnderX, AnXEventLeftUnreadByQtsOwnLoopIsReadWhileIdle)
     // A timer wakes no X reading: it only ends the test.
     QTimer::singleShot(1000, &context, [&] { loop.quit(); });
     loop.exec();
-    const bool trapRan = !trap->armed;
-    g_source_destroy(&trap->source);
-    g_source_unref(&trap->source);
+    const bool trapRan = DetachTrap(trap);
     EXPECT_TRUE(trapRan) << "the loop never ran the trap";
     EXPECT_GT(painted.paints, 0) << "the window was still unpainted after " << idle.elapsed() << " ms idle";
 }
