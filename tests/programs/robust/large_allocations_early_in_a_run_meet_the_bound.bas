@@ -13,8 +13,8 @@ dim n[2, 6000]
 mconstant m, 1.5
 mconstant n, 2
 mmultiply m, n, p
-s = srepeat("x", 60000000)
-call f(s, s, s, s, s)
+s = srepeat("x", 130000000)
+call f(s, s)
 dim q[2, 3]
 mwritebmp q, "small"
 resizebmp "small", 8000, 8000, "large"
@@ -25,6 +25,6 @@ geterror n, t, l
 print "refused ", n, " in line ", l
 onerror refused
 return
-sub f(p1, p2, p3, p4, p5)
+sub f(p1, p2)
 print "not reached"
 return 0

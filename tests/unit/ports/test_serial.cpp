@@ -168,7 +168,9 @@ TEST_F(SerialTest, SeroutBuildsTextsAndSerialoutBytes)
     for (const Case& c : cases) {
         const RunResult result = RunProgram("setcommport 1\n" + c.program);
         EXPECT_EQ(result.ended, 1) << c.program << result.output;
-        EXPECT_EQ(peer.Read(c.sent.size() + 1, 300), c.sent) << c.program;
+        // What was sent may come late on a loaded machine; nothing may follow it.
+        EXPECT_EQ(peer.Read(c.sent.size(), 2000), c.sent) << c.program;
+        EXPECT_EQ(peer.Read(1, 100), "") << c.program;
     }
     for (const char* bad :
         { "setcommport 1\nserout \"\"", "setcommport 1\nserialout 65; 66", "setcommport 1\nserialout \"\"" })

@@ -261,7 +261,7 @@ TEST_F(SerialEvents, TimeOutsShapeReadsAndWrites)
     TCommTimeouts limits;
     limits.ReadIntervalTimeout = 7;
     limits.ReadTotalTimeoutMultiplier = 1;
-    limits.ReadTotalTimeoutConstant = 100;
+    limits.ReadTotalTimeoutConstant = 400;
     limits.WriteTotalTimeoutMultiplier = 0;
     limits.WriteTotalTimeoutConstant = 150;
     comm.SetTimeOuts(limits);
@@ -273,11 +273,12 @@ TEST_F(SerialEvents, TimeOutsShapeReadsAndWrites)
     comm.SetActive(true);
 
     char buffer[16] = {};
-    // The total limit: 1 x 10 + 100 ms.
+    // The total limit: 1 x 10 + 400 ms, long enough that bytes written just
+    // before arrive within it on a loaded machine.
     peer.Write("abc");
     auto start = Clock::now();
     EXPECT_EQ(comm.Read(buffer, 10), 3);
-    EXPECT_GE(Clock::now() - start, 100ms);
+    EXPECT_GE(Clock::now() - start, 400ms);
     EXPECT_EQ(std::string(buffer, 3), "abc");
 
     // Returns at once with what waits: without that rule the read would wait
