@@ -10,3 +10,4 @@ mconstant a, 1
 dim a[8000, 8000]
 mconstant a, 1
 print "end"
+// (Without the memory bound its test gives it, it takes gigabytes: fuzz/seeds.sh leaves it out.)

@@ -9,3 +9,4 @@ mconstant a, 1
 mconstant b, 1
 mconstant c, 1
 print "filled"
+// (Without the memory bound its test gives it, it takes gigabytes: fuzz/seeds.sh leaves it out.)

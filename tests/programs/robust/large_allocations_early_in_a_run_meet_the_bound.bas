@@ -28,3 +28,4 @@ return
 sub f(p1, p2)
 print "not reached"
 return 0
+// (Without the memory bound its test gives it, it takes gigabytes: fuzz/seeds.sh leaves it out.)

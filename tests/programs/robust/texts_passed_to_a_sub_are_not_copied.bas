@@ -10,3 +10,4 @@ for i = 1 to 500000
 next
 print length(p1) + length(p8)
 return 0
+// (Without the memory bound its test gives it, it takes gigabytes: fuzz/seeds.sh leaves it out.)
