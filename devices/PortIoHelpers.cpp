@@ -125,7 +125,12 @@ int OpenPort(int number)
 
 void ClosePort(int fd)
 {
-    if (fd >= 0) ::close(fd);
+    if (fd < 0) return;
+    // The hold belongs to the tty, not to this descriptor: a pseudo-terminal
+    // whose master is still open keeps it past the close, and every later open
+    // of the line by anyone but root would fail.
+    ioctl(fd, TIOCNXCL);
+    ::close(fd);
 }
 
 bool WriteSync(int fd, const char* buffer, size_t n, int ms)

@@ -14,6 +14,9 @@ AnsiString ComPortToStr(unsigned number);
 // Opens COM n (through the COM map) for reading and writing, not shared, not
 // blocking and raw; -1 when it cannot.
 int OpenPort(int number);
+// Gives the line up for others to open, then closes the descriptor; every
+// descriptor of a port, also one that failed half-way through its opening,
+// is closed here.
 void ClosePort(int fd);
 
 // All n bytes written (true) or not within ms.

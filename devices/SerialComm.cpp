@@ -1,6 +1,7 @@
 #include "devices/SerialComm.h"
 
 #include "devices/ComPortMap.h"
+#include "devices/PortIoHelpers.h"
 #include "devices/PortSysUtils.h"
 #include "devices/TtyLine.h"
 
@@ -135,14 +136,14 @@ bool TqzComm::OpenDevice(AnsiString& reason, int& error)
     if (!ApplyLineSettings(opened, block)) {
         error = errno;
         reason = "The device refused the line settings.";
-        ::close(opened);
+        ClosePort(opened);
         return false;
     }
     wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeFd < 0) {
         error = errno;
         reason = SysErrorString(error);
-        ::close(opened);
+        ClosePort(opened);
         return false;
     }
     std::lock_guard<std::mutex> guard(ioLock);
@@ -276,7 +277,7 @@ void TqzComm::StopThreads()
         }
     }
     std::lock_guard<std::mutex> guard(ioLock);
-    if (fd >= 0) ::close(fd);
+    ClosePort(fd);
     fd = -1;
     const int wake = wakeFd.exchange(-1);
     if (wake >= 0) ::close(wake);

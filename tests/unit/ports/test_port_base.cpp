@@ -6,6 +6,7 @@
 #include "devices/SerialComm.h"
 #include "platform/Events.h"
 #include "platform/MessageBoxes.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/PtyPeer.h"
 
 #include <QTemporaryDir>
@@ -14,11 +15,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -418,6 +422,33 @@ TEST(PortIoHelpers, SyncAndAsyncTransfers)
     EXPECT_EQ(qzCancelIO(fd), 0);
     ClosePort(fd);
     EXPECT_FALSE(WriteSync(-1, "x", 1));
+    unsetenv("QUORVATINE_COM4");
+}
+
+TEST(PortIoHelpers, AClosedPortIsFreeAgain)
+{
+    // The held master keeps the tty, and with it any exclusive hold, between
+    // opens; root passes such a hold, so another user opens.
+    for (int n = 1; n <= 9; ++n)
+        unsetenv(("QUORVATINE_COM" + std::to_string(n)).c_str());
+    PtyPeer peer;
+    peer.MapAsCom(4);
+    ASSERT_EQ(chmod(peer.SlavePath().c_str(), 0666), 0);
+    const std::string slave = peer.SlavePath();
+    EXPECT_TRUE(AsOtherUser([&] {
+        const int first = OpenPort(4);
+        const bool held = first >= 0 && OpenPort(4) == -1;
+        ClosePort(first);
+        const int second = OpenPort(4);
+        ClosePort(second);
+        const int other = open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (other >= 0) close(other);
+        const bool free = second >= 0 && other >= 0;
+        if (!held || !free)
+            std::fprintf(stderr, "as another user: first %d, held %d, reopened %d, other's open %d\n", first, held,
+                second, other);
+        return held && free;
+    }));
     unsetenv("QUORVATINE_COM4");
 }
 

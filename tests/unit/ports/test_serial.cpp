@@ -1,12 +1,18 @@
 #include "platform/Events.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/PtyPeer.h"
 #include "tests/support/RunHarness.h"
 #include "tests/unit/ports/PortsFixture.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -249,6 +255,51 @@ TEST_F(SerialTest, OnSerialFiresWhenBytesWait)
                                         "while done = 0 and k < 3000000\nk = k + 1\nwend\nprint \"after\"\nend\n"
                                         "got:\nserin s\nprint s\ndone = 1\nreturn\n");
     EXPECT_EQ(result.output, "hello\nafter\n");
+}
+
+// A pseudo-terminal keeps its tty while the test holds the master, so an
+// exclusive hold left on it would outlive the port's close. Root passes such a
+// hold: the runs are made as another user, in one process.
+TEST_F(SerialTest, AClosedPortIsFreeAgain)
+{
+    ASSERT_EQ(chmod(peer.SlavePath().c_str(), 0666), 0);
+    const std::string slave = peer.SlavePath();
+    EXPECT_TRUE(AsOtherUser([&] {
+        bool good = true;
+        const auto expect = [&good](bool ok, const char* what) {
+            if (!ok) std::fprintf(stderr, "as another user: %s failed\n", what);
+            good = good && ok;
+        };
+        // Open, the line is not shared.
+        expect(Open({ 1 }), "open");
+        errno = 0;
+        const int shared = open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        expect(shared < 0 && errno == EBUSY, "refusing a second opener");
+        if (shared >= 0) close(shared);
+        Ports_Comms_IO_Form().ResetPorts();
+
+        struct Case {
+            const char* what;
+            const char* program;
+            std::string output;
+            int error;
+        };
+        const Case runs[] = {
+            { "two opens in one run", "setcommport 1, 6\nsetcommport 1, 6\nprint \"open\"", "open\n", 0 },
+            { "the next run", "setcommport 1, 6\nprint \"open\"", "open\n", 0 },
+            // The line refuses a 4-bit word after it was opened.
+            { "a refused setting", "setcommport 1, 6, 2\nprint \"open\"", "", 93 },
+            { "a run after the refusal", "setcommport 1, 6\nprint \"open\"", "open\n", 0 },
+        };
+        for (const Case& c : runs) {
+            const RunResult result = RunProgram(c.program);
+            expect(result.output == c.output && result.errorNumber == c.error, c.what);
+        }
+        const int other = open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        expect(other >= 0, "another program's open after the runs");
+        if (other >= 0) close(other);
+        return good;
+    }));
 }
 
 } // namespace
