@@ -4,13 +4,17 @@
 # manager starts it), checks the desktop entry and file type, that the
 # installed environment keeps its settings in the user's configuration folder,
 # and that stand-alone executables run without the build folder; then
-# uninstalls and checks that nothing of the install is left.
-# Usage: run_install_check.sh BUILD_FOLDER SOURCE_FOLDER MAKE_EXECUTABLE
-# (MAKE_EXECUTABLE makes a stand-alone executable as File > Create EXE does.)
+# uninstalls and checks that nothing of the install is left, and that an
+# install into a prefix that holds folders and caches already leaves them.
+# Usage: run_install_check.sh BUILD_FOLDER SOURCE_FOLDER MAKE_EXECUTABLE SHIPS_WITHOUT_DEBUG_INFO
+# (MAKE_EXECUTABLE makes a stand-alone executable as File > Create EXE does;
+# SHIPS_WITHOUT_DEBUG_INFO is ON when the build keeps its debug information
+# apart from the files it ships.)
 set -eu
 build=$1
 source=$2
 make_executable=$3
+ships_without_debug_info=${4:-OFF}
 scratch=$(mktemp -d)
 display_server=
 cleanup() {
@@ -19,12 +23,18 @@ cleanup() {
 }
 trap cleanup EXIT
 prefix=$scratch/prefix
-# The install writes its manifest into the build folder; keep a real one.
-manifest=$build/install_manifest.txt
-[ -f "$manifest" ] && cp "$manifest" "$scratch/kept_manifest.txt"
-cmake --install "$build" --prefix "$prefix" > "$scratch/install.log"
-cp "$manifest" "$scratch/manifest.txt"
-if [ -f "$scratch/kept_manifest.txt" ]; then cp "$scratch/kept_manifest.txt" "$manifest"; else rm -f "$manifest"; fi
+# install_into PREFIX MANIFEST: installs into PREFIX and keeps the install's
+# manifest as MANIFEST. The install writes it into the build folder; a real
+# one there is kept.
+install_into() {
+    manifest=$build/install_manifest.txt
+    rm -f "$scratch/kept_manifest.txt"
+    [ -f "$manifest" ] && cp "$manifest" "$scratch/kept_manifest.txt"
+    cmake --install "$build" --prefix "$1" > "$scratch/install.log"
+    cp "$manifest" "$2"
+    if [ -f "$scratch/kept_manifest.txt" ]; then cp "$scratch/kept_manifest.txt" "$manifest"; else rm -f "$manifest"; fi
+}
+install_into "$prefix" "$scratch/manifest.txt"
 
 fail() { echo "$*"; exit 1; }
 # Every line of the manifest, the last one too (it ends without a newline).
@@ -35,6 +45,11 @@ for file in bin/quorvatine lib/quorvatine/quorvatine lib/quorvatine/libqv_window
             share/icons/hicolor/scalable/apps/quorvatine.svg share/mime/packages/quorvatine.xml; do
     [ -e "$prefix/$file" ] || fail "not installed: $file"
 done
+# The files a user gets hold no debug information.
+if [ "$ships_without_debug_info" = ON ]; then
+    size=$(du -sb "$prefix/lib/quorvatine" | cut -f1)
+    [ "$size" -lt $((12 * 1024 * 1024)) ] || fail "the installed program's folder is $size bytes, not under 12 MiB"
+fi
 grep -q '^Exec=quorvatine %f$' "$prefix/share/applications/quorvatine.desktop" || fail "desktop entry: no Exec line"
 grep -q '^MimeType=text/x-quorvatine-basic;$' "$prefix/share/applications/quorvatine.desktop" || fail "desktop entry: no type"
 if command -v desktop-file-validate > /dev/null; then
@@ -154,10 +169,27 @@ while IFS= read -r file; do
     { [ -e "$file" ] || [ -L "$file" ]; } && fail "left after uninstall: $file"
 done < "$scratch/listed.txt"
 [ -d "$prefix/lib/quorvatine" ] && fail "the program's folder is left after uninstall"
-# What is left are the desktop's caches, which the cache tools rebuild; they
-# no longer name the program or its file type.
-left=$(cd "$prefix" && find . -type f | grep -v -E '^\./share/(mime/|applications/mimeinfo\.cache|icons/hicolor/icon-theme\.cache)' || true)
-[ -z "$left" ] || fail "left after uninstall: $left"
-named=$(grep -rl -i quorvatine "$prefix" || true)
+# The prefix was new: its folders and the desktop's caches in it go too.
+[ -e "$prefix" ] && fail "left after uninstall: $(cd "$prefix" && find . -mindepth 1 | sort | tr '\n' ' ')"
+
+# A prefix that holds another program's folders and caches: an install (twice
+# over, as an upgrade does) and an uninstall leave it as it was, the caches
+# rebuilt; only what the install made goes.
+other=$scratch/other
+mkdir -p "$other/lib" "$other/share/applications" "$other/share/icons/hicolor"
+printf '[MIME Cache]\n' > "$other/share/applications/mimeinfo.cache"
+printf '[Icon Theme]\nName=Hicolor\nDirectories=scalable/apps\n\n[scalable/apps]\nSize=48\nType=Scalable\n' \
+    > "$other/share/icons/hicolor/index.theme"
+before=$(cd "$other" && find . | sort)
+install_into "$other" "$scratch/other_manifest.txt"
+install_into "$other" "$scratch/other_manifest.txt"
+[ -e "$other/share/applications/quorvatine.desktop" ] || fail "not installed into a prefix that holds folders"
+if command -v gtk-update-icon-cache > /dev/null; then
+    [ -f "$other/share/icons/hicolor/icon-theme.cache" ] || fail "the install made no icon cache"
+fi
+"$source/tools/uninstall.sh" "$scratch/other_manifest.txt" > /dev/null
+after=$(cd "$other" && find . | sort)
+[ "$after" = "$before" ] || fail "an uninstall from a prefix that held folders left: $(echo "$after" | tr '\n' ' ')"
+named=$(grep -rl -i quorvatine "$other" || true)
 [ -z "$named" ] || fail "the desktop's caches still name the program: $named"
 echo ok

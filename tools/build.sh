@@ -10,7 +10,8 @@
 #                                      benchmarks (bench/README.md says how to run them)
 #   tools/build.sh install [PREFIX]    build the program and install it under PREFIX
 #                                      (/usr/local), with its desktop menu entry
-#   tools/build.sh uninstall           remove exactly what the last install put there
+#   tools/build.sh uninstall           remove exactly what the last install put there, and
+#                                      the folders and caches it made once they are empty
 # All are idempotent and quick when nothing changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
