@@ -353,16 +353,17 @@ void TCodesHelpForm::FindAgainClick()
 void TCodesHelpForm::ShowSearchHit()
 {
     // Scrolling just far enough would leave a hit on the last visible line,
-    // with the text that explains it out of sight: a hit goes one line below
-    // the top of the view instead, as far as the document's end allows.
+    // with the text that explains it out of sight: a hit goes two lines below
+    // the top of the view instead, under the title of its topic, as far as
+    // the document's end allows.
     const QTextCursor selection = HelpPage->textCursor();
     QTextCursor from(HelpPage->document());
     from.setPosition(selection.selectionStart());
     QTextCursor to(HelpPage->document());
     to.setPosition(selection.selectionEnd());
     QScrollBar* bar = HelpPage->verticalScrollBar();
-    const int lineHeight = QFontMetrics(HelpPage->font()).lineSpacing();
-    bar->setValue(bar->value() + HelpPage->cursorRect(from).top() - lineHeight);
+    const int margin = 2 * QFontMetrics(HelpPage->font()).lineSpacing();
+    bar->setValue(bar->value() + HelpPage->cursorRect(from).top() - margin);
 
     QRect hit = HelpPage->cursorRect(from).united(HelpPage->cursorRect(to));
     const QRect view = HelpPage->viewport()->rect();

@@ -135,7 +135,7 @@ TEST_F(CodesHelpFormTest, FindAndFindAgainSearchTheDocument)
     EXPECT_EQ(find.GetMode(), TFindForm::Mode::Help);
 }
 
-// A hit of the search shows a line below the top of the view, with the text
+// A hit of the search shows near the top of the view, with the text
 // after it in sight, and the find dialog, which stays on top, never covers it:
 // neither where it was first centred nor where the user left it over the text.
 TEST_F(CodesHelpFormTest, ASearchHitShowsNearTheTopWithTheDialogOffIt)
