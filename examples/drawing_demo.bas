@@ -43,5 +43,10 @@ drawshape "RRrrrrddddllllUUuu", 560, 330, 10, 5
 setcolor 0, 15
 xystring 20, 470, "xystring in the canvas font"
 xytext 20, 495, "bold italic on yellow", "", 12, 3, 1, 14
-rectangle 300, 470, 560, 530, 7, 7
-overlaytext 310, 480, "overlay text keeps the grey", "", 12, 4, 4
+// The grey box is measured to its text, whatever width the font gives it:
+// the font is named in both places, so that the width is that of the text
+// drawn.
+boxtext = "overlay text keeps the grey"
+boxwidth = textwidth(boxtext, "Courier New", 12, 4)
+rectangle 300, 470, 320 + boxwidth, 530, 7, 7
+overlaytext 310, 480, boxtext, "Courier New", 12, 4, 4

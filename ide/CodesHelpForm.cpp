@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -345,7 +347,33 @@ void TCodesHelpForm::FindAgainClick()
 {
     const QTextCursor cursor = HelpPage->textCursor();
     const int start = cursor.hasSelection() ? cursor.selectionEnd() : cursor.position();
-    FindInHelp(find.HelpSearchText(), find.MatchCaseChecked(), start, 0, 0);
+    if (FindInHelp(find.HelpSearchText(), find.MatchCaseChecked(), start, 0, 0)) ShowSearchHit();
+}
+
+void TCodesHelpForm::ShowSearchHit()
+{
+    // Scrolling just far enough would leave a hit on the last visible line,
+    // with the text that explains it out of sight: a hit goes two lines below
+    // the top of the view instead, under the title of its topic, as far as
+    // the document's end allows.
+    const QTextCursor selection = HelpPage->textCursor();
+    QTextCursor from(HelpPage->document());
+    from.setPosition(selection.selectionStart());
+    QTextCursor to(HelpPage->document());
+    to.setPosition(selection.selectionEnd());
+    QScrollBar* bar = HelpPage->verticalScrollBar();
+    const int margin = 2 * QFontMetrics(HelpPage->font()).lineSpacing();
+    bar->setValue(bar->value() + HelpPage->cursorRect(from).top() - margin);
+
+    QRect hit = HelpPage->cursorRect(from).united(HelpPage->cursorRect(to));
+    const QRect view = HelpPage->viewport()->rect();
+    // A hit that wraps onto a further line takes the lines' whole width.
+    if (HelpPage->cursorRect(from).top() != HelpPage->cursorRect(to).top()) {
+        hit.setLeft(view.left());
+        hit.setRight(view.right());
+    }
+    const QPoint origin = HelpPage->viewport()->mapToGlobal(QPoint(0, 0));
+    find.KeepOff(hit.translated(origin), view.translated(origin));
 }
 
 void TCodesHelpForm::CopyButtonClick()

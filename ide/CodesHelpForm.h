@@ -68,6 +68,7 @@ private:
     void TopicSelected(QTreeWidgetItem* item);
     void TreeClicked(QTreeWidgetItem* item);
     void CaretToEnd();
+    void ShowSearchHit();
 
     AnsiString helpFile;
     TFindForm& find;

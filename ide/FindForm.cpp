@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TFindForm::TFindForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
@@ -90,6 +92,36 @@ void TFindForm::FindNextClick()
         if (helpFindAgain) helpFindAgain();
     } else if (findInEditor) {
         findInEditor(editorSearchText, MatchCaseChecked());
+    }
+}
+
+void TFindForm::KeepOff(const QRect& hit, const QRect& view)
+{
+    if (!isVisible()) return;
+    const QRect frame = frameGeometry();
+    if (!frame.intersects(hit)) return;
+    const QScreen* shownOn = QGuiApplication::screenAt(hit.center());
+    if (!shownOn) shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shownOn) return;
+    const QRect area = shownOn->availableGeometry();
+    // A little air between the hit and the dialog, so the hit's line reads whole.
+    const int gap = std::max(4, hit.height() / 2);
+    const QPoint places[] = {
+        { view.right() - frame.width(), view.bottom() - frame.height() },
+        { view.right() - frame.width(), hit.bottom() + gap },
+        { view.right() - frame.width(), hit.top() - gap - frame.height() },
+        { hit.right() + gap, hit.top() },
+        { hit.left() - gap - frame.width(), hit.top() },
+    };
+    for (const QPoint& place : places) {
+        QRect moved(place, frame.size());
+        moved.moveLeft(std::clamp(moved.left(), area.left(), std::max(area.left(), area.right() - frame.width() + 1)));
+        moved.moveTop(std::clamp(moved.top(), area.top(), std::max(area.top(), area.bottom() - frame.height() + 1)));
+        if (!moved.intersects(hit)) {
+            // A window's position is that of its frame.
+            move(moved.topLeft());
+            return;
+        }
     }
 }
 

@@ -32,6 +32,13 @@ public:
     void FindNextClick();
     void CancelClick();
 
+    // The dialog stays on top of the text it searches, so a shown dialog that
+    // covers `hit` (screen coordinates) moves off it: to the bottom right of
+    // `view`, the searched text's visible part, else below, above or beside
+    // the hit, always within the screen. A dialog that covers nothing stays
+    // where the user put it.
+    void KeepOff(const QRect& hit, const QRect& view);
+
     // The targets: the editor's search from the end of its selection, moving
     // its selection to the start, and the help window's Find Again and its
     // move to the start (unset until that window exists).

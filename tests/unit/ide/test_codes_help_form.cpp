@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +22,7 @@
 
 #include <cctype>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -133,6 +135,57 @@ TEST_F(CodesHelpFormTest, FindAndFindAgainSearchTheDocument)
     EXPECT_EQ(find.GetMode(), TFindForm::Mode::Help);
 }
 
+// A hit of the search shows near the top of the view, with the text
+// after it in sight, and the find dialog, which stays on top, never covers it:
+// neither where it was first centred nor where the user left it over the text.
+TEST_F(CodesHelpFormTest, ASearchHitShowsNearTheTopWithTheDialogOffIt)
+{
+    Open();
+    QCoreApplication::processEvents();
+    find.SetMode(TFindForm::Mode::Help);
+    find.show();
+    QWidget* viewport = form->HelpPage->viewport();
+    const QPoint origin = viewport->mapToGlobal(QPoint(0, 0));
+    const int lineHeight = QFontMetrics(form->HelpPage->font()).lineSpacing();
+    auto hitOnScreen = [&] {
+        QTextCursor from(form->HelpPage->document());
+        from.setPosition(SelectionStart());
+        QTextCursor to(form->HelpPage->document());
+        to.setPosition(form->HelpPage->textCursor().selectionEnd());
+        return form->HelpPage->cursorRect(from).united(form->HelpPage->cursorRect(to)).translated(origin);
+    };
+    const QSize dialog = find.frameGeometry().size();
+    const QPoint places[] = {
+        find.frameGeometry().topLeft(), // centred on the screen, as at its first showing
+        origin + QPoint(0, lineHeight / 2), // over the first lines of the text
+        origin + QPoint(viewport->width() / 3, 0),
+    };
+    // Texts of topics in the document's middle, far below its start: found by
+    // Find First, then again by Find Next.
+    for (const char* text : { "functions read", "headings between two positions" }) {
+        for (const QPoint& place : places) {
+            form->TreeView1->setCurrentItem(form->TreeView1->topLevelItem(0));
+            find.move(place);
+            find.FindTextt->setText(text);
+            find.FindFirstClick();
+            for (int turn = 0; turn < 3; ++turn) {
+                ASSERT_EQ(Lower(form->SelectedText()), Lower(text));
+                const QRect hit = hitOnScreen();
+                const int top = hit.top() - origin.y();
+                EXPECT_GE(top, 0) << text;
+                EXPECT_LE(top, 3 * lineHeight) << text << ": the hit is " << top << " px below the view's top";
+                EXPECT_FALSE(find.frameGeometry().intersects(hit)) << text << " at " << place.x() << "," << place.y();
+                EXPECT_TRUE(find.screen()->availableGeometry().contains(find.frameGeometry()));
+                EXPECT_EQ(find.frameGeometry().size(), dialog);
+                find.move(hit.topLeft()); // the next one starts from a dialog over this hit
+                const int before = SelectionStart();
+                find.FindNextClick();
+                if (SelectionStart() == before) break;
+            }
+        }
+    }
+}
+
 TEST_F(CodesHelpFormTest, KeysAndTheContextMenuCopyPlainTextAndSearchAgain)
 {
     Open();
@@ -173,6 +226,44 @@ TEST_F(CodesHelpFormTest, KeysAndTheContextMenuCopyPlainTextAndSearchAgain)
     // Closing the help window takes the find dialog along.
     form->close();
     EXPECT_FALSE(find.isVisible());
+}
+
+// The topics on running, closing and sharing programs say what the
+// environment does (test_edit_form.cpp and test_process_lifetime.cpp hold it
+// to that): a program from the command line leaves the editor open unless an
+// error or exit ended it, and a binary file's text can be had back.
+TEST_F(CodesHelpFormTest, TheTopicsOnRunningAndSharingTellWhatTheEnvironmentDoes)
+{
+    Open();
+    auto topic = [this](const char* title) {
+        const QString text = form->HelpPage->toPlainText();
+        const qsizetype start = text.indexOf(QChar(0x2022) + QString::fromLatin1(title));
+        EXPECT_GE(start, 0) << title;
+        return text.mid(start, text.indexOf(QChar(0x2022), start + 1) - start).simplified();
+    };
+    const struct {
+        const char* title;
+        std::vector<const char*> says;
+        std::vector<const char*> never;
+    } cases[] = {
+        { "Directly From Windows OS",
+            { "the editor stays open on its text", "with a run-time error or with exit closes the environment",
+                "a binary program file whenever it ends" },
+            { "the environment closes when it ends normally", "with no environment at all" } },
+        { "Running from within the OS",
+            { "with exit (status 0) or with a run-time error (status 1",
+                "After end, terminate or its last line, the editor stays open" },
+            { "with terminate or exit" } },
+        { "Sharing a binary .Bas file", { "anyone who wants the text can get it back" }, { "cannot be turned back" } },
+        { "Sharing a compiled Executable", { "It is not self-contained", "ends with status 2" }, { "does not start" } },
+    };
+    for (const auto& each : cases) {
+        const QString text = topic(each.title);
+        for (const char* phrase : each.says)
+            EXPECT_TRUE(text.contains(QString::fromLatin1(phrase))) << each.title << ": " << text.toStdString();
+        for (const char* phrase : each.never)
+            EXPECT_FALSE(text.contains(QString::fromLatin1(phrase))) << each.title << ": " << text.toStdString();
+    }
 }
 
 TEST_F(CodesHelpFormTest, AMissingDocumentLeavesTheWindowUsable)
