@@ -42,8 +42,8 @@ namespace platform {
 
 struct ReplaceOptions {
     // The permission bits of the file written. Without them an existing file
-    // keeps its bits (and its owner, where the user may give it) and a new
-    // one gets 0666 less the umask, as a plain create would.
+    // keeps its bits and its owner, and a new one gets newFileMode less the
+    // umask, as a plain create would.
     std::optional<mode_t> mode;
     // The permission bits a new file is made with, less the umask, as for
     // open(2).
@@ -61,8 +61,8 @@ bool ReplaceFile(const AnsiString& path, std::string_view bytes, const ReplaceOp
 // Writes what next gives as the whole new file without holding it all, for
 // files too large to keep in memory. expectedSize is the number of bytes next
 // is expected to give: a file changed in place has that much space set aside
-// before anything changes (and more as more comes). next is not called when
-// the target is refused.
+// before anything changes (and more as more comes), and keeps its old bytes
+// in memory to put them back. next is not called when the target is refused.
 bool ReplaceFileFrom(
     const AnsiString& path, const ChunkReader& next, uint64_t expectedSize, const ReplaceOptions& options = {});
 
