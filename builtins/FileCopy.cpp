@@ -1,8 +1,9 @@
 #include "builtins/FileCopy.h"
 #include "interpreter/OpenFiles.h"
+#include "platform/FileReplace.h"
 #include "platform/RegularFiles.h"
-#include "support/FileNames.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
@@ -59,12 +60,10 @@ double Copy(const AnsiString& sourcePath, const AnsiString& targetPath, bool ove
     if (source.fd < 0 || ::fstat(source.fd, &sourceStatus) != 0) return SourceFailed;
     const mode_t mode = sourceStatus.st_mode & 0777;
 
-    struct stat targetStatus { };
-    const bool targetExists = ::stat(targetPath.c_str(), &targetStatus) == 0;
-    if (targetExists && (!overwrite || !S_ISREG(targetStatus.st_mode))) return TargetFailed;
-
     if (!overwrite) {
-        Descriptor target { ::open(targetPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode) };
+        // Made anew, never through a link: a name that exists in any form is
+        // refused by the exclusive create itself.
+        Descriptor target { platform::OpenRegularFile(targetPath, O_WRONLY | O_CREAT | O_EXCL, mode) };
         if (target.fd < 0) return TargetFailed;
         const long long copied = CopyBytes(source.fd, target.fd);
         if (copied < 0 || !target.Close()) {
@@ -74,18 +73,31 @@ double Copy(const AnsiString& sourcePath, const AnsiString& targetPath, bool ove
         return static_cast<double>(copied);
     }
 
-    AnsiString folder = FileNames::PathOf(targetPath);
-    AnsiString temporary = folder + ".quorvatine-copy-XXXXXX";
-    Descriptor target { ::mkstemp(temporary.data()) };
-    if (target.fd < 0) return TargetFailed;
-    (void)::fcntl(target.fd, F_SETFD, FD_CLOEXEC);
-    (void)::fchmod(target.fd, mode);
-    const long long copied = CopyBytes(source.fd, target.fd);
-    if (copied < 0 || !target.Close() || ::rename(temporary.c_str(), targetPath.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return CopyFailed;
-    }
-    return static_cast<double>(copied);
+    // The target is replaced as a plain open for writing would write it; the
+    // source streams through in chunks.
+    constexpr size_t Chunk = 1u << 20;
+    std::unique_ptr<char[]> buffer(new char[Chunk]);
+    long long copied = 0;
+    bool started = false;
+    const platform::ChunkReader next = [&]() -> std::optional<std::string_view> {
+        started = true;
+        for (;;) {
+            const ssize_t got = ::read(source.fd, buffer.get(), Chunk);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return std::nullopt;
+            copied += got;
+            return std::string_view(buffer.get(), static_cast<size_t>(got));
+        }
+    };
+    const uint64_t expected = static_cast<uint64_t>(sourceStatus.st_size);
+    platform::ReplaceOptions options;
+    options.newFileMode = mode;
+    if (platform::ReplaceFileFrom(targetPath, next, expected, options)) return static_cast<double>(copied);
+    // A target changed in place takes its space before any byte is read: a
+    // disk without room is a failed write there as anywhere else, not a
+    // target that refused.
+    const bool noRoom = errno == ENOSPC || errno == EDQUOT || errno == EFBIG;
+    return started || noRoom ? CopyFailed : TargetFailed;
 }
 
 } // namespace FileCopy

@@ -5,13 +5,20 @@
 #include <cstdint>
 
 // Copies a file. Results: the number of bytes copied, or -1 when the source
-// cannot be read, -2 when the target cannot be made (it exists and overwrite is
-// off, or its folder refuses), -3 when reading or writing failed on the way.
+// cannot be read, -2 when the target cannot be made or may not be written (it
+// exists and overwrite is off, it is a folder, a link that leads nowhere, a
+// file the user may not write, or its folder refuses), -3 when reading or
+// writing failed on the way (a full disk among them).
 //
-// With overwrite the copy goes to a temporary file beside the target, which
-// replaces the target only once the whole copy succeeded: a failure never
-// destroys the old target, and a file copied onto itself survives. Without
-// overwrite a failed copy removes the partial target it made.
+// Without overwrite the target is made anew with the source's permission bits
+// (less the umask); a failed copy removes the partial target it made.
+//
+// With overwrite the target is taken as a plain open for writing would take
+// it, and replaced only once the whole copy is on the disk
+// (platform::ReplaceFileFrom): a link is written through and stays a link, an
+// existing file keeps its mode and owner, a file with several names stays one
+// file, a failure keeps the old target, and a file copied onto itself
+// survives. The bytes stream through in chunks, however large the file.
 namespace FileCopy {
 
 double Copy(const AnsiString& sourcePath, const AnsiString& targetPath, bool overwrite);

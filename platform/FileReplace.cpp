@@ -2,6 +2,7 @@
 
 #include "platform/RegularFiles.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -24,11 +25,24 @@ uint64_t TotalSize(std::span<const std::string_view> pieces)
     return total;
 }
 
-bool WritePieces(int descriptor, std::span<const std::string_view> pieces)
+// The pieces one after another; an empty piece is no end.
+ChunkReader ReadPieces(std::span<const std::string_view> pieces)
 {
-    for (const std::string_view piece : pieces)
-        if (!WriteAll(descriptor, piece.data(), piece.size())) return false;
-    return true;
+    return [pieces, next = size_t { 0 }]() mutable -> std::optional<std::string_view> {
+        while (next < pieces.size())
+            if (const std::string_view piece = pieces[next++]; !piece.empty()) return piece;
+        return std::string_view();
+    };
+}
+
+bool WriteChunks(int descriptor, const ChunkReader& next)
+{
+    for (;;) {
+        const std::optional<std::string_view> chunk = next();
+        if (!chunk) return false;
+        if (chunk->empty()) return true;
+        if (!WriteAll(descriptor, chunk->data(), chunk->size())) return false;
+    }
 }
 
 // Writes at an offset without going through the space accounting: used only
@@ -102,20 +116,33 @@ int CreateScratch(const AnsiString& target, mode_t mode, AnsiString& scratch)
 
 enum class Outcome { Written, Failed, NoScratch };
 
-Outcome WriteBeside(const AnsiString& target, std::span<const std::string_view> pieces, const ReplaceOptions& options,
-    const struct stat* old)
+// Gives a new file the owner and group of the old one; false when the user
+// may not.
+bool TakeOwner(int descriptor, const struct stat& old)
 {
-    const mode_t mode = options.mode ? *options.mode : old ? (old->st_mode & 07777) : 0666;
+    struct stat made { };
+    if (::fstat(descriptor, &made) != 0) return false;
+    if (made.st_uid == old.st_uid && made.st_gid == old.st_gid) return true;
+    return ::fchown(descriptor, old.st_uid, old.st_gid) == 0;
+}
+
+Outcome WriteBeside(
+    const AnsiString& target, const ChunkReader& next, const ReplaceOptions& options, const struct stat* old)
+{
+    const mode_t mode = options.mode ? *options.mode : old ? (old->st_mode & 07777) : options.newFileMode;
     AnsiString scratch;
     const int descriptor = CreateScratch(target, mode, scratch);
     if (descriptor < 0) return Outcome::NoScratch;
-    bool written = WritePieces(descriptor, pieces);
-    if (written && old && !options.mode) {
-        // Where the user may, the file stays its owner's.
-        struct stat made { };
-        if (::fstat(descriptor, &made) == 0 && (made.st_uid != old->st_uid || made.st_gid != old->st_gid))
-            (void)::fchown(descriptor, old->st_uid, old->st_gid);
+    // The file stays its owner's, as with a plain write. Whether it can is
+    // known before any byte was taken from next, so that the file can still
+    // be changed in place instead.
+    if (old && !options.mode && !TakeOwner(descriptor, *old)) {
+        ::close(descriptor);
+        ::unlink(scratch.c_str());
+        errno = EPERM;
+        return Outcome::NoScratch;
     }
+    bool written = WriteChunks(descriptor, next);
     // The umask may have taken bits away from a mode that is to be kept.
     if (written && (old || options.mode)) written = ::fchmod(descriptor, mode) == 0;
     written = written && ::fsync(descriptor) == 0;
@@ -141,7 +168,8 @@ Outcome WriteBeside(const AnsiString& target, std::span<const std::string_view> 
 // full disk refuses the write before anything changed; a write that fails
 // nevertheless (an I/O error, a file system that copies on write) puts the
 // old bytes back.
-bool WriteInPlace(const AnsiString& target, std::span<const std::string_view> pieces, const ReplaceOptions& options)
+bool WriteInPlace(
+    const AnsiString& target, const ChunkReader& next, uint64_t expectedSize, const ReplaceOptions& options)
 {
     const int descriptor = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0) return false;
@@ -149,18 +177,29 @@ bool WriteInPlace(const AnsiString& target, std::span<const std::string_view> pi
     struct stat status { };
     if (::fstat(descriptor, &status) != 0) return false;
     const uint64_t oldSize = static_cast<uint64_t>(status.st_size);
-    const uint64_t newSize = TotalSize(pieces);
-    if (newSize > oldSize && !ReserveSpace(descriptor, oldSize, newSize - oldSize)) return false;
+    // The bytes from the start that may be written without taking more space.
+    uint64_t reserved = oldSize;
+    if (expectedSize > reserved) {
+        if (!ReserveSpace(descriptor, reserved, expectedSize - reserved)) return false;
+        reserved = expectedSize;
+    }
     AnsiString before(static_cast<size_t>(oldSize), '\0');
     if (!ReadAt(descriptor, before)) return false;
 
     bool written = true;
     uint64_t offset = 0;
-    for (const std::string_view piece : pieces) {
-        if (!(written = WriteAt(descriptor, offset, piece))) break;
-        offset += piece.size();
+    for (;;) {
+        const std::optional<std::string_view> chunk = next();
+        if (!chunk) written = false;
+        if (!chunk || chunk->empty()) break;
+        const uint64_t end = offset + chunk->size();
+        // More than was expected came: its space is set aside as it comes.
+        if (end > reserved && !(written = ReserveSpace(descriptor, reserved, end - reserved))) break;
+        reserved = std::max(reserved, end);
+        if (!(written = WriteAt(descriptor, offset, *chunk))) break;
+        offset = end;
     }
-    written = written && (newSize >= oldSize || ::ftruncate(descriptor, static_cast<off_t>(newSize)) == 0);
+    written = written && (offset >= oldSize || ::ftruncate(descriptor, static_cast<off_t>(offset)) == 0);
     if (written && options.mode) written = ::fchmod(descriptor, *options.mode) == 0;
     written = written && ::fsync(descriptor) == 0;
     if (written) return true;
@@ -174,7 +213,8 @@ bool WriteInPlace(const AnsiString& target, std::span<const std::string_view> pi
 
 } // namespace
 
-bool ReplaceFile(const AnsiString& path, std::span<const std::string_view> pieces, const ReplaceOptions& options)
+bool ReplaceFileFrom(
+    const AnsiString& path, const ChunkReader& next, uint64_t expectedSize, const ReplaceOptions& options)
 {
     if (path.empty()) {
         errno = ENOENT;
@@ -195,20 +235,26 @@ bool ReplaceFile(const AnsiString& path, std::span<const std::string_view> piece
         const int probe = ::open(target->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (probe < 0) return false;
         ::close(probe);
-        if (old.st_nlink > 1) return WriteInPlace(*target, pieces, options);
+        if (old.st_nlink > 1) return WriteInPlace(*target, next, expectedSize, options);
     }
-    switch (WriteBeside(*target, pieces, options, exists ? &old : nullptr)) {
+    switch (WriteBeside(*target, next, options, exists ? &old : nullptr)) {
     case Outcome::Written:
         return true;
     case Outcome::NoScratch:
-        // A folder closed to new files, or a name too long to add to.
+        // A folder closed to new files, a name too long to add to, or an
+        // owner the new file could not be given.
         if (exists && (errno == EACCES || errno == EPERM || errno == ENAMETOOLONG))
-            return WriteInPlace(*target, pieces, options);
+            return WriteInPlace(*target, next, expectedSize, options);
         return false;
     case Outcome::Failed:
         break;
     }
     return false;
+}
+
+bool ReplaceFile(const AnsiString& path, std::span<const std::string_view> pieces, const ReplaceOptions& options)
+{
+    return ReplaceFileFrom(path, ReadPieces(pieces), TotalSize(pieces), options);
 }
 
 bool ReplaceFile(const AnsiString& path, std::string_view bytes, const ReplaceOptions& options)

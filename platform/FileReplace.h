@@ -2,6 +2,8 @@
 
 #include "base/Values.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -30,19 +32,38 @@
 //   them: its bytes are changed in place, after the disk space they need has
 //   been set aside, and put back when writing them fails. The same is done
 //   when no scratch file can be made beside it (a folder that lets the user
-//   change its files but not make new ones, a name at the length limit). Where the file system cannot set space aside,
-//   such a file is refused rather than risked (EOPNOTSUPP).
+//   change its files but not make new ones, a name at the length limit), and
+//   when the file belongs to someone the new one could not be given to (a
+//   file the user may write but does not own): a replaced file would become
+//   the user's, and a sticky folder would refuse the replacement. Where the
+//   file system cannot set space aside, such a file is refused rather than
+//   risked (EOPNOTSUPP).
 namespace platform {
 
 struct ReplaceOptions {
     // The permission bits of the file written. Without them an existing file
-    // keeps its bits (and its owner, where the user may give it) and a new
-    // one gets 0666 less the umask, as a plain create would.
+    // keeps its bits and its owner, and a new one gets newFileMode less the
+    // umask, as a plain create would.
     std::optional<mode_t> mode;
+    // The permission bits a new file is made with, less the umask, as for
+    // open(2).
+    mode_t newFileMode = 0666;
 };
+
+// The new bytes in turns: each call answers the next ones (valid until the
+// next call), an empty view once all were given, or nothing when they could
+// not be had (errno telling why; the old file is then kept).
+using ChunkReader = std::function<std::optional<std::string_view>()>;
 
 // Writes the pieces one after another as the whole new file.
 bool ReplaceFile(const AnsiString& path, std::span<const std::string_view> pieces, const ReplaceOptions& options = {});
 bool ReplaceFile(const AnsiString& path, std::string_view bytes, const ReplaceOptions& options = {});
+// Writes what next gives as the whole new file without holding it all, for
+// files too large to keep in memory. expectedSize is the number of bytes next
+// is expected to give: a file changed in place has that much space set aside
+// before anything changes (and more as more comes), and keeps its old bytes
+// in memory to put them back. next is not called when the target is refused.
+bool ReplaceFileFrom(
+    const AnsiString& path, const ChunkReader& next, uint64_t expectedSize, const ReplaceOptions& options = {});
 
 } // namespace platform

@@ -2,7 +2,9 @@
 # Times the file benchmarks headless, each against its target (start-up of the
 # runner included): 1,000,000 filewriteb calls and reading them back with
 # filereadb (1.5 s each), buffprintb appending 1,000,000 integers (1 s), and
-# filecopy of a 100 MB file (1 s).
+# filecopy of a 100 MB file (1 s). Beside the time, the peak resident memory
+# of each run (GNU time, Debian package "time"): the copy streams, so it stays
+# near the runner's own start-up size, not the file's.
 # Usage: bench/files/run.sh   (BINARY=path times another build)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,13 +13,15 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cp "$here"/*.bas "$scratch/"
 head -c 100000000 /dev/urandom > "$scratch/big.bin"
-printf '%-12s %10s %10s\n' program seconds target
+peak() { if [ -x /usr/bin/time ]; then /usr/bin/time -f %M -o "$scratch/peak" "$@"; else "$@"; echo - > "$scratch/peak"; fi; }
+printf '%-12s %10s %10s %10s\n' program seconds target 'peak KiB'
 for entry in filewriteb:1.5 filereadb:1.5 buffprintb:1.0 filecopy:1.0; do
     name=${entry%%:*}
     target=${entry#*:}
     start=$(date +%s.%N)
-    "$binary" --headless "$scratch/$name.bas" > "$scratch/$name.out"
+    peak "$binary" --headless "$scratch/$name.bas" > "$scratch/$name.out"
     end=$(date +%s.%N)
     seconds=$(awk -v a="$start" -v b="$end" 'BEGIN{printf "%.3f", b-a}')
-    printf '%-12s %10s %10s   %s\n' "$name" "$seconds" "$target" "$(tr -d '\r\n' < "$scratch/$name.out")"
+    printf '%-12s %10s %10s %10s   %s\n' "$name" "$seconds" "$target" "$(cat "$scratch/peak")" \
+        "$(tr -d '\r\n' < "$scratch/$name.out")"
 done

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -190,6 +192,72 @@ TEST_F(FileReplaceTest, OnlyWhatTheUserMayWriteIsWritten)
     EXPECT_FALSE(platform::ReplaceFile(Path("pipe"), "x"));
     EXPECT_EQ(errno, EINVAL);
     EXPECT_TRUE(fs::is_fifo(Path("pipe")));
+}
+
+TEST_F(FileReplaceTest, AnotherUsersFileStaysHis)
+{
+    // Everyone may write the file and make files in the folder, with and
+    // without the sticky bit: a replacement would belong to the writer, or
+    // be refused by the sticky folder.
+    for (const mode_t folderMode : { 0777, 01777 }) {
+        ASSERT_EQ(::chmod(folder.c_str(), folderMode), 0);
+        const std::string shared = Write("shared.ini", "old");
+        ASSERT_EQ(::chmod(shared.c_str(), 0666), 0);
+        EXPECT_TRUE(AsOtherUser([&] { return platform::ReplaceFile(shared, "new bytes"); })) << folderMode;
+        EXPECT_EQ(Read(shared), "new bytes");
+        EXPECT_EQ(fs::status(shared).permissions(), static_cast<fs::perms>(0666));
+        struct stat status { };
+        ASSERT_EQ(::stat(shared.c_str(), &status), 0);
+        EXPECT_EQ(status.st_uid, 0u);
+        EXPECT_EQ(Names(), (std::vector<std::string> { "shared.ini" }));
+        fs::remove(shared);
+    }
+}
+
+// Bytes in chunks, as a reader gives them: each of the strings, then the end;
+// nothing (a failed read) in place of the end when fails is set.
+platform::ChunkReader Chunks(std::vector<std::string> chunks, bool fails, int& calls)
+{
+    return [chunks = std::move(chunks), fails, &calls]() -> std::optional<std::string_view> {
+        const size_t at = static_cast<size_t>(calls++);
+        if (at < chunks.size()) return std::string_view(chunks[at]);
+        if (fails) {
+            errno = EIO;
+            return std::nullopt;
+        }
+        return std::string_view();
+    };
+}
+
+TEST_F(FileReplaceTest, ChunksFromAReaderMakeTheFileOrLeaveItWhole)
+{
+    // A file with one name is replaced, one with two is changed in place.
+    const std::string single = Write("single.bas", "old bytes\n");
+    const std::string linked = Write("linked.bas", "old bytes\n");
+    fs::create_hard_link(linked, Path("second.bas"));
+    for (const std::string& file : { single, linked }) {
+        int calls = 0;
+        errno = 0;
+        EXPECT_FALSE(platform::ReplaceFileFrom(file, Chunks({ "new ", "longer bytes" }, true, calls), 16)) << file;
+        EXPECT_EQ(errno, EIO);
+        EXPECT_EQ(calls, 3);
+        EXPECT_EQ(Read(file), "old bytes\n");
+
+        // More bytes than expected, and fewer.
+        calls = 0;
+        ASSERT_TRUE(platform::ReplaceFileFrom(file, Chunks({ "more ", "than said" }, false, calls), 2)) << file;
+        EXPECT_EQ(Read(file), "more than said");
+        calls = 0;
+        ASSERT_TRUE(platform::ReplaceFileFrom(file, Chunks({ "less" }, false, calls), 100)) << file;
+        EXPECT_EQ(Read(file), "less");
+    }
+    EXPECT_EQ(Read(Path("second.bas")), "less");
+
+    // A refused target takes nothing from the reader.
+    int calls = 0;
+    EXPECT_FALSE(platform::ReplaceFileFrom(folder, Chunks({ "x" }, false, calls), 1));
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(Names(), (std::vector<std::string> { "linked.bas", "second.bas", "single.bas" }));
 }
 
 } // namespace
