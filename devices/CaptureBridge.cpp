@@ -1,5 +1,6 @@
 #include "devices/CaptureBridge.h"
 #include "platform/Application.h"
+#include "platform/ModuleFiles.h"
 #include "platform/SystemQueries.h"
 #include "platform/WindowModule.h"
 
@@ -36,7 +37,9 @@ void CaptureBridge::Load(const std::string& folder, const std::string& file)
 {
     if (library) return;
     const std::string path = folder + "/" + file;
-    library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Only a library that no other user may have put there or changed: no
+    // capture library ships, so one beside the program was placed by hand.
+    library = platform::OpenModule(path, RTLD_NOW | RTLD_LOCAL);
     if (!library) return;
     for (int k = 0; k < EntryCount; ++k)
         entries[k] = dlsym(library, entryNames[k]);

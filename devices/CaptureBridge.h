@@ -12,8 +12,9 @@ namespace devices {
 
 class CaptureBridge {
 public:
-    // Loads `file` from `folder` by absolute path and binds the entry points;
-    // the source's own dialog starts hidden.
+    // Loads `file` from `folder` by absolute path, when no other user may
+    // have put it there or changed it (platform::OpenModule), and binds the
+    // entry points; the source's own dialog starts hidden.
     void Load(const std::string& folder, const std::string& file = "libqcapture.so");
     void Unload();
     bool Loaded() const { return library != nullptr; }

@@ -1,4 +1,5 @@
 #include "devices/QelmBridge.h"
+#include "platform/ModuleFiles.h"
 
 #include <dlfcn.h>
 
@@ -388,7 +389,8 @@ void QelmBridge::Load(const std::string& folder)
 {
     if (library) return;
     const std::string path = folder + "/libqelm.so";
-    library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Only a library that no other user may have put there or changed.
+    library = platform::OpenModule(path, RTLD_NOW | RTLD_LOCAL);
     if (!library) return;
     for (int k = 0; k < EntryCount; ++k)
         entries[k] = dlsym(library, entryNames[k]);

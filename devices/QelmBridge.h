@@ -12,8 +12,10 @@ namespace devices {
 
 class QelmBridge {
 public:
-    // Loads "libqelm.so" from `folder` by absolute path (never a search path)
-    // and binds its entry points; a second call while loaded does nothing.
+    // Loads "libqelm.so" from `folder` by absolute path (never a search path),
+    // when no other user may have put it there or changed it
+    // (platform::OpenModule), and binds its entry points; a second call while
+    // loaded does nothing.
     void Load(const std::string& folder);
     // Load(folder) at the first DeviceCall instead: most runs never use the
     // board, and loading the library and its USB layer costs start-up time.

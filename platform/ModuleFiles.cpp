@@ -1,5 +1,7 @@
 #include "platform/ModuleFiles.h"
 
+#include "platform/TrustedFiles.h"
+
 #include <algorithm>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -10,9 +12,39 @@ namespace {
 
 FurtherModuleFolders furtherFolders = nullptr;
 
-bool Exists(const std::string& path)
+// `path` with its links resolved when a trusted file is there; empty when
+// none is (an untrusted one is reported).
+std::string TrustedPath(const std::string& path)
 {
-    return ::access(path.c_str(), F_OK) == 0;
+    std::string resolved;
+    switch (JudgeFile(path, &resolved)) {
+    case FileTrust::Trusted:
+        return resolved;
+    case FileTrust::Untrusted:
+        ReportUntrusted(path);
+        break;
+    case FileTrust::Missing:
+        break;
+    }
+    return {};
+}
+
+std::string TrustedModulePath(const std::string& folder, const char* file)
+{
+    return TrustedPath(folder + "/" + file);
+}
+
+// Calls `take(folder)` on the executable's folder, then on the further ones
+// (asked for only then), until it answers true. Answers the folder it
+// accepted, or empty.
+template <typename Take> std::string FirstFolder(Take take)
+{
+    const std::string beside = ExecutableFolder();
+    if (take(beside)) return beside;
+    for (const std::string& folder : ModuleFolders()) {
+        if (folder != beside && take(folder)) return folder;
+    }
+    return {};
 }
 
 } // namespace
@@ -43,36 +75,36 @@ std::vector<std::string> ModuleFolders()
     return folders;
 }
 
+void* OpenModule(const std::string& path, int mode)
+{
+    // The resolved path: the one that was checked, which only root and the
+    // user can change.
+    const std::string resolved = TrustedPath(path);
+    return resolved.empty() ? nullptr : dlopen(resolved.c_str(), mode);
+}
+
 std::string FolderHolding(const char* file)
 {
-    const std::string beside = ExecutableFolder();
-    if (Exists(beside + "/" + file)) return beside;
-    for (const std::string& folder : ModuleFolders()) {
-        if (Exists(folder + "/" + file)) return folder;
-    }
-    return beside;
+    const std::string folder
+        = FirstFolder([&](const std::string& candidate) { return !TrustedModulePath(candidate, file).empty(); });
+    return folder.empty() ? ExecutableFolder() : folder;
 }
 
 void* FindModuleEntry(const char* file, const char* entry, bool global)
 {
     const int mode = RTLD_NOW | (global ? RTLD_GLOBAL : RTLD_LOCAL);
-    const auto tryFolder = [&](const std::string& folder) -> void* {
-        const std::string path = folder + "/" + file;
+    void* address = nullptr;
+    FirstFolder([&](const std::string& folder) {
         // A folder without the file is passed over without a load attempt.
-        if (!Exists(path)) return nullptr;
+        const std::string path = TrustedModulePath(folder, file);
+        if (path.empty()) return false;
         if (void* module = dlopen(path.c_str(), mode)) {
-            if (void* address = dlsym(module, entry)) return address;
+            if ((address = dlsym(module, entry))) return true;
             dlclose(module);
         }
-        return nullptr;
-    };
-    const std::string beside = ExecutableFolder();
-    if (void* address = tryFolder(beside)) return address;
-    for (const std::string& folder : ModuleFolders()) {
-        if (folder == beside) continue;
-        if (void* address = tryFolder(folder)) return address;
-    }
-    return nullptr;
+        return false;
+    });
+    return address;
 }
 
 } // namespace platform

@@ -20,13 +20,22 @@ void setFurtherModuleFolders(FurtherModuleFolders further);
 // Every folder looked in, in order, without repeats.
 std::vector<std::string> ModuleFolders();
 
-// The first folder of ModuleFolders() that holds `file`; the executable's
-// folder when none does.
+// Every candidate module is taken only when platform/TrustedFiles.h trusts
+// it: a file that another user planted, or may change, in a folder looked in
+// is passed over, and standard error names it (once).
+
+// Loads the module at `path` as dlopen with `mode` would, when it is trusted;
+// null otherwise (and when nothing is there).
+void* OpenModule(const std::string& path, int mode);
+
+// The first folder of ModuleFolders() that holds a trusted `file`; the
+// executable's folder when none does.
 std::string FolderHolding(const char* file);
 
 // Finds a module in ModuleFolders(). Returns the address of `entry` in the
-// module, or null when no folder holds a module with it (dlerror() then says
-// why). With `global` the module's symbols serve the modules loaded after it.
+// module, or null when no folder holds a trusted module with it (dlerror()
+// then says why, when one failed to load). With `global` the module's symbols
+// serve the modules loaded after it.
 // The module stays loaded until the process ends: objects it made may live
 // that long.
 void* FindModuleEntry(const char* file, const char* entry, bool global);

@@ -1,6 +1,7 @@
 #include "runner/ProgramFolders.h"
 
 #include "platform/ModuleFiles.h"
+#include "platform/TrustedFiles.h"
 #include "runner/ExecutableImage.h"
 #include "support/ProgramSearch.h"
 
@@ -50,10 +51,20 @@ std::vector<AnsiString> InstalledFolders()
     std::vector<AnsiString> folders;
     struct stat info;
     if (::stat(QV_INSTALL_FOLDER, &info) == 0 && S_ISDIR(info.st_mode)) folders.push_back(QV_INSTALL_FOLDER);
+    // The command a shell would start, which may lie in a folder that others
+    // write (".", a shared folder on the path): its folder is looked in only
+    // when no other user may have put the command there or changed it.
     const AnsiString command = FileNames::FindOnSearchPath("quorvatine");
-    if (!command.empty()) {
-        const AnsiString program = Resolved(command);
-        if (!program.empty()) folders.push_back(FolderOf(program));
+    std::string program;
+    switch (platform::JudgeFile(command, &program)) {
+    case platform::FileTrust::Trusted:
+        folders.push_back(FolderOf(program));
+        break;
+    case platform::FileTrust::Untrusted:
+        platform::ReportUntrusted(command);
+        break;
+    case platform::FileTrust::Missing:
+        break;
     }
     return folders;
 }

@@ -14,9 +14,11 @@ namespace ProgramFolders {
 AnsiString CommandFromInstallFolder();
 
 // The folders of the installed program, most likely first: the install
-// folder this build was configured for (under the install prefix), then the folder of the program that the "quorvatine"
-// command on the search path leads to (an install into another prefix).
-// Only those that exist.
+// folder this build was configured for (under the install prefix), then the
+// folder of the program that the "quorvatine" command on the search path
+// leads to (an install into another prefix), when platform/TrustedFiles.h
+// trusts that program (an untrusted one is named on standard error). Only
+// those that exist.
 std::vector<AnsiString> InstalledFolders();
 
 // True when `executable` is an installed program: it lies in the install
