@@ -161,29 +161,49 @@ AnsiString MakerFolder(const AnsiString& path)
 
 double CopyFileBinary(const AnsiString& source, const AnsiString& target, int mode)
 {
-    FILE* in = platform::OpenRegularStream(source, "rb");
-    if (!in) return -1;
-    const int flags = O_WRONLY | O_CREAT | (mode == 1 ? O_TRUNC : O_EXCL);
-    const int out = platform::OpenRegularFile(target, flags);
-    if (out < 0) {
-        std::fclose(in);
-        return -2;
+    constexpr double sourceFailed = -1, targetFailed = -2, copyFailed = -3;
+    const int in = platform::OpenRegularFile(source, O_RDONLY);
+    if (in < 0) return sourceFailed;
+    const platform::DescriptorCloser inCloser(in);
+    struct stat info { };
+    if (::fstat(in, &info) != 0) return sourceFailed;
+    if (mode == 1) {
+        // The source is mapped, not read into memory, and the target replaced
+        // whole: a copy that fails (a full disk) leaves an existing target as
+        // it was. A target that cannot be made at all is told apart by why.
+        const size_t size = static_cast<size_t>(info.st_size);
+        void* mapped = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, in, 0) : nullptr;
+        if (mapped == MAP_FAILED) return copyFailed;
+        const bool written = platform::ReplaceFile(target, std::string_view(static_cast<const char*>(mapped), size));
+        const int error = errno;
+        if (mapped) ::munmap(mapped, size);
+        if (written) return static_cast<double>(size);
+        return error == ENOSPC || error == EDQUOT || error == EIO || error == EFBIG ? copyFailed : targetFailed;
     }
+    // A new file only: what a failed copy wrote is taken away again, so that
+    // no partial copy stands under the name.
+    const int out = platform::OpenRegularFile(target, O_WRONLY | O_CREAT | O_EXCL);
+    if (out < 0) return targetFailed;
     char buffer[4096];
     double copied = 0;
     bool failed = false;
-    size_t got;
-    while ((got = std::fread(buffer, 1, 4095, in)) > 0) {
-        if (!platform::WriteAll(out, buffer, got)) {
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, 4095);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            failed = got < 0;
+            break;
+        }
+        if (!platform::WriteAll(out, buffer, static_cast<size_t>(got))) {
             failed = true;
             break;
         }
         copied += static_cast<double>(got);
     }
-    if (std::ferror(in)) failed = true;
-    std::fclose(in);
     if (::close(out) != 0) failed = true;
-    return failed ? -3 : copied;
+    if (!failed) return copied;
+    ::unlink(target.c_str());
+    return copyFailed;
 }
 
 bool CreateExecutable(const AnsiString& executable, const AnsiString& target, const AnsiString& program, unsigned seed)

@@ -1,13 +1,13 @@
 #include "interpreter/arrays/ArrayFileFormat.h"
 #include "interpreter/arrays/ArraySupport.h"
+#include "platform/FileReplace.h"
 #include "platform/RegularFiles.h"
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 #include <utility>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include <vector>
 
 // Array files: a header of the sizes, then one line per set element. Lines end
 // in CR LF on disk; reading takes CR LF or LF. Numbers are written and read
@@ -37,41 +37,52 @@ bool LoadFile(const AnsiString& fileName, AnsiString& bytes)
     return !std::ferror(file.get());
 }
 
-// The file being written: the bytes gathered so far go to it once they are
-// many, and at the end.
+// The file being written, gathered in memory and written whole at the end,
+// so that a write that fails (a full disk) leaves an existing file as it was
+// instead of cut short. The bytes gather in pieces of about a megabyte, each
+// counted against the run's memory bound once full: an array whose file
+// would take the memory the run has left fails with error 73 instead.
+// FIXME: a writer that streams into the scratch file beside the target would
+// spare the copy in memory.
 class Output {
 public:
-    explicit Output(const AnsiString& fileName)
-        : descriptor(platform::OpenRegularFile(fileName, O_WRONLY | O_CREAT | O_TRUNC))
+    explicit Output(const AnsiString& target)
+        : fileName(target)
     { }
-    ~Output()
-    {
-        if (descriptor >= 0) ::close(descriptor);
-    }
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
 
-    bool IsOpen() const { return descriptor >= 0; }
+    // The piece being filled; a line is appended whole, then EndLine.
     AnsiString text;
-    bool Flush(bool force)
+
+    // Ends the current line; false when the memory bound refuses the piece
+    // it filled.
+    bool EndLine()
     {
-        if (!force && text.size() < (1u << 20)) return true;
-        const bool written = platform::WriteAll(descriptor, text.data(), text.size());
-        text.clear();
-        return written;
+        text += "\r\n";
+        if (text.size() < PieceBytes) return true;
+        if (MemoryBound::RefusesAllocation(text.size())) return false;
+        pieces.push_back(std::move(text));
+        text = AnsiString();
+        text.reserve(PieceBytes + LineRoom);
+        return true;
     }
-    // Writes what is left and closes the file: a failure of either fails the
-    // write.
+
+    // Writes the gathered bytes as the whole file.
     ArrayResult Finish()
     {
-        const bool written = Flush(true);
-        const bool closed = ::close(std::exchange(descriptor, -1)) == 0;
-        if (!written || !closed) return ErrorCode::ArrayWriteFailed;
+        std::vector<std::string_view> views(pieces.begin(), pieces.end());
+        views.push_back(text);
+        if (!platform::ReplaceFile(fileName, views)) return ErrorCode::ArrayWriteFailed;
         return std::nullopt;
     }
 
 private:
-    int descriptor;
+    static constexpr size_t PieceBytes = MemoryBound::LargeAllocation;
+    // An array file's longest line fits in this, so that its pieces are made
+    // once (a lines file's texts may be longer).
+    static constexpr size_t LineRoom = 8192;
+
+    AnsiString fileName;
+    std::vector<AnsiString> pieces;
 };
 
 // The header line of both layouts: the dimension count and the sizes.
@@ -103,13 +114,12 @@ ArrayResult Arrays_Class::WriteFile(std::string_view name, const AnsiString& fil
     const Node* node = Find(name);
     if (!node) return ErrorCode::ArrayNotDefined;
     Output out(fileName);
-    if (!out.IsOpen()) return ErrorCode::ArrayWriteFailed;
     arrayfile::AppendInt(out.text, node->dimCount);
     for (int size : node->dims) {
         out.text += ' ';
         arrayfile::AppendInt(out.text, size);
     }
-    out.text += "\r\n";
+    if (!out.EndLine()) return ErrorCode::OutOfMemory;
     const int64_t product = SizeProduct(node->dims);
     const DArray_Class* store = node->data.get();
     const int64_t elements = store ? std::min<int64_t>(product < 0 ? store->capacity : product, store->capacity) : 0;
@@ -132,8 +142,7 @@ ArrayResult Arrays_Class::WriteFile(std::string_view name, const AnsiString& fil
             out.text += static_cast<char>(arrayfile::TextMark);
             out.text.append(text, 0, kept);
         }
-        out.text += "\r\n";
-        if (!out.Flush(false)) return ErrorCode::ArrayWriteFailed;
+        if (!out.EndLine()) return ErrorCode::OutOfMemory;
     }
     return out.Finish();
 }
@@ -221,12 +230,10 @@ ArrayResult Arrays_Class::WriteTextLines(std::string_view name, const AnsiString
     if (!node) return ErrorCode::ArrayNotDefined;
     if (node->dimCount != 1) return ErrorCode::ArrayWrongDimension;
     Output out(fileName);
-    if (!out.IsOpen()) return ErrorCode::ArrayWriteFailed;
     const DArray_Class* store = node->data.get();
     for (int k = 0; store && k < store->capacity && store->types[k] != Tag::Unset; ++k) {
         out.text += ElementText(*store, k);
-        out.text += "\r\n";
-        if (!out.Flush(false)) return ErrorCode::ArrayWriteFailed;
+        if (!out.EndLine()) return ErrorCode::OutOfMemory;
     }
     return out.Finish();
 }
