@@ -167,24 +167,32 @@ double CopyFileBinary(const AnsiString& source, const AnsiString& target, int mo
     const platform::DescriptorCloser inCloser(in);
     struct stat info { };
     if (::fstat(in, &info) != 0) return sourceFailed;
+    char buffer[4096];
     if (mode == 1) {
-        // The source is mapped, not read into memory, and the target replaced
-        // whole: a copy that fails (a full disk) leaves an existing target as
-        // it was. A target that cannot be made at all is told apart by why.
-        const size_t size = static_cast<size_t>(info.st_size);
-        void* mapped = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, in, 0) : nullptr;
-        if (mapped == MAP_FAILED) return copyFailed;
-        const bool written = platform::ReplaceFile(target, std::string_view(static_cast<const char*>(mapped), size));
-        const int error = errno;
-        if (mapped) ::munmap(mapped, size);
-        if (written) return static_cast<double>(size);
-        return error == ENOSPC || error == EDQUOT || error == EIO || error == EFBIG ? copyFailed : targetFailed;
+        // The target is replaced only once the whole copy is on the disk: a
+        // copy that fails (a full disk) leaves an existing target as it was.
+        double copied = 0;
+        bool started = false;
+        const platform::ChunkReader next = [&]() -> std::optional<std::string_view> {
+            started = true;
+            for (;;) {
+                const ssize_t got = ::read(in, buffer, 4095);
+                if (got < 0 && errno == EINTR) continue;
+                if (got < 0) return std::nullopt;
+                copied += static_cast<double>(got);
+                return std::string_view(buffer, static_cast<size_t>(got));
+            }
+        };
+        if (platform::ReplaceFileFrom(target, next, static_cast<uint64_t>(info.st_size))) return copied;
+        // A target changed in place sets its room aside before anything is
+        // read: no room there is a failed write too, not a refused target.
+        const bool noRoom = errno == ENOSPC || errno == EDQUOT || errno == EFBIG;
+        return started || noRoom ? copyFailed : targetFailed;
     }
     // A new file only: what a failed copy wrote is taken away again, so that
     // no partial copy stands under the name.
     const int out = platform::OpenRegularFile(target, O_WRONLY | O_CREAT | O_EXCL);
     if (out < 0) return targetFailed;
-    char buffer[4096];
     double copied = 0;
     bool failed = false;
     for (;;) {
