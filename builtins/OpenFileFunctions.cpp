@@ -49,6 +49,10 @@ void ReturnRecorded(FunctionCall& call, const std::optional<AnsiString>& path, i
 
 void FileCreate(FunctionCall& call)
 {
+    // Emptied in place, not replaced whole: the handle is the program's to
+    // write piece by piece, read back and seek in, and nothing but the
+    // program knows when its file is complete. A write the disk refuses
+    // answers as failed at once, and the program decides what follows.
     ReturnRecorded(call, FileNames::Resolve(call.FirstText()), O_RDWR | O_CREAT | O_TRUNC);
 }
 

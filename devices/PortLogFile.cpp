@@ -101,6 +101,8 @@ void TqzFileLog::Clear()
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     failed = false;
+    // A log is appended line by line and emptied on request: it has no whole
+    // to keep, and a line the disk refuses is reported as it happens.
     Reopen("w");
 }
 

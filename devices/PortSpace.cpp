@@ -34,6 +34,8 @@ class SimulatedPortSpace : public PortSpace {
 public:
     explicit SimulatedPortSpace(const AnsiString& logFile)
     {
+        // A log of the port accesses, appended as they happen: it is never
+        // rewritten, so there is no older whole to lose.
         if (!logFile.empty()) log = std::fopen(logFile.c_str(), "a");
     }
     ~SimulatedPortSpace() override

@@ -1,4 +1,5 @@
 #include "platform/RegularFiles.h"
+#include "platform/FileReplace.h"
 
 #include <algorithm>
 #include <atomic>
@@ -70,6 +71,9 @@ std::FILE* OpenRegularStream(const AnsiString& path, const char* mode)
         flags = update ? O_RDWR : O_RDONLY;
         break;
     case 'w':
+        // Emptied in place: a stream is written piece by piece, as a program
+        // writes through its handles. A file written whole goes through
+        // ReplaceFile instead, which never leaves it half-written.
         flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
         break;
     case 'a':
@@ -208,6 +212,9 @@ bool ReserveSpace(int descriptor, uint64_t offset, uint64_t length)
 
 bool WriteNamedFile(const AnsiString& path, const AnsiString& bytes)
 {
+    // A file is replaced whole, so that a failed write (a full disk) leaves
+    // an older one as it was; only a device or a pipe is written as it stands.
+    if (!NamesSpecialFile(path)) return ReplaceFile(path, bytes);
     // Without blocking, a pipe that nobody reads fails to open (ENXIO).
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     if (descriptor < 0) return false;

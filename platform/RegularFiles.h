@@ -77,8 +77,9 @@ void SetWriteSpaceForTesting(std::optional<uint64_t> bytes);
 
 // Writes bytes to a file the user named outright (a target on the command
 // line): any kind of file is accepted, but a pipe with no reader is refused
-// rather than waited on. False when the open, any write or the close fails,
-// with errno telling why.
+// rather than waited on. A regular file (or a new one) is replaced whole
+// through ReplaceFile, so that a failed write leaves an older file as it was.
+// False when the open, any write or the close fails, with errno telling why.
 bool WriteNamedFile(const AnsiString& path, const AnsiString& bytes);
 
 } // namespace platform

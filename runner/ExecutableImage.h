@@ -20,10 +20,11 @@ AppendedResult LoadAppendedProgram(const AnsiString& path, AnsiString& text);
 // the modules the program may need (see platform/ModuleFiles.h).
 AnsiString MakerFolder(const AnsiString& path);
 
-// Copies a file byte for byte. Mode 1 creates or truncates the target, any
+// Copies a file byte for byte. Mode 1 creates the target or replaces it, any
 // other mode creates it only when it does not exist. Answers the bytes copied,
 // -1 when the source cannot be read, -2 when the target cannot be created, -3
-// when a read or a write fails.
+// when a read or a write fails. A failed copy leaves no partial target: an
+// existing one keeps its old bytes, a new one is removed again.
 double CopyFileBinary(const AnsiString& source, const AnsiString& target, int mode);
 
 // Writes a stand-alone executable: the bytes of `executable` before its first

@@ -1,14 +1,13 @@
 #include "ide/editor/QzText.h"
 
 #include "ide/editor/TextHelpers.h"
+#include "platform/FileReplace.h"
 #include "platform/RegularFiles.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -372,14 +371,17 @@ void TqzText::LoadFromFile(const AnsiString& name)
 
 void TqzText::SaveToFile(const AnsiString& name)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(platform::OpenRegularStream(name, "wb"), std::fclose);
-    if (!out) throw std::runtime_error("Cannot create file \"" + name + "\"");
-    bool written = true;
+    // Every line and its line end as pieces of one file, written whole: a
+    // failed save (a full disk) leaves the file as it was. A pipe or device
+    // is refused rather than waited on.
+    static constexpr std::string_view lineEnd = "\r\n";
+    std::vector<std::string_view> pieces;
+    pieces.reserve(lines.size() * 2);
     for (const AnsiString& s : lines) {
-        written = written && std::fwrite(s.data(), 1, s.size(), out.get()) == s.size();
-        written = written && std::fwrite("\r\n", 1, 2, out.get()) == 2;
+        pieces.push_back(s);
+        pieces.push_back(lineEnd);
     }
-    if (std::fclose(out.release()) != 0 || !written) throw std::runtime_error("Cannot write file \"" + name + "\"");
+    if (!platform::ReplaceFile(name, pieces)) throw std::runtime_error("Cannot write file \"" + name + "\"");
     fileName = name;
     modified = false;
 }

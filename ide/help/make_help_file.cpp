@@ -9,6 +9,7 @@
 // a function, a tab for a constant). The bullet occurs nowhere else, so the
 // help window finds each key by a plain search.
 #include "interpreter/Codes_class.h"
+#include "platform/FileReplace.h"
 
 #include <cstdio>
 #include <fstream>
@@ -247,8 +248,8 @@ int main(int argc, char** argv)
     for (const auto& [key, note] : notes)
         if (!usedNotes.count(key)) Fail("a note for a word the language does not have: " + key);
 
-    std::ofstream file(argv[2], std::ios::binary);
-    file << out.rtf;
-    if (!file) Fail(std::string("cannot write ") + argv[2]);
+    // Replaced whole: a document cut short by a full disk would otherwise
+    // stand beside the program as if it had been written.
+    if (!platform::ReplaceFile(argv[2], out.rtf)) Fail(std::string("cannot write ") + argv[2]);
     return 0;
 }

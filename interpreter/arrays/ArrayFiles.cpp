@@ -1,13 +1,15 @@
 #include "interpreter/arrays/ArrayFileFormat.h"
 #include "interpreter/arrays/ArraySupport.h"
+#include "platform/FileReplace.h"
 #include "platform/RegularFiles.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <utility>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include <vector>
 
 // Array files: a header of the sizes, then one line per set element. Lines end
 // in CR LF on disk; reading takes CR LF or LF. Numbers are written and read
@@ -37,42 +39,34 @@ bool LoadFile(const AnsiString& fileName, AnsiString& bytes)
     return !std::ferror(file.get());
 }
 
-// The file being written: the bytes gathered so far go to it once they are
-// many, and at the end.
-class Output {
-public:
-    explicit Output(const AnsiString& fileName)
-        : descriptor(platform::OpenRegularFile(fileName, O_WRONLY | O_CREAT | O_TRUNC))
-    { }
-    ~Output()
-    {
-        if (descriptor >= 0) ::close(descriptor);
-    }
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
+// Appends the line of one element to a chunk (nothing for an element that
+// gets no line).
+using LineMaker = std::function<void(int64_t position, AnsiString& chunk)>;
 
-    bool IsOpen() const { return descriptor >= 0; }
-    AnsiString text;
-    bool Flush(bool force)
-    {
-        if (!force && text.size() < (1u << 20)) return true;
-        const bool written = platform::WriteAll(descriptor, text.data(), text.size());
-        text.clear();
-        return written;
-    }
-    // Writes what is left and closes the file: a failure of either fails the
-    // write.
-    ArrayResult Finish()
-    {
-        const bool written = Flush(true);
-        const bool closed = ::close(std::exchange(descriptor, -1)) == 0;
-        if (!written || !closed) return ErrorCode::ArrayWriteFailed;
-        return std::nullopt;
-    }
-
-private:
-    int descriptor;
-};
+// Writes the file as the header followed by the lines of positions 0 to
+// count - 1. The lines are made a chunk of about a megabyte at a time and
+// streamed into a file that replaces the old one only once it is whole: a
+// write that fails (a full disk) leaves an existing file as it was, and
+// however large the array, its file is never held in memory at once.
+ArrayResult WriteLines(const AnsiString& fileName, AnsiString header, int64_t count, const LineMaker& makeLine)
+{
+    constexpr size_t ChunkBytes = size_t { 1 } << 20;
+    AnsiString chunk = std::move(header);
+    int64_t position = 0;
+    bool first = true;
+    const platform::ChunkReader next = [&]() -> std::optional<std::string_view> {
+        if (!first) chunk.clear();
+        first = false;
+        while (position < count && chunk.size() < ChunkBytes)
+            makeLine(position++, chunk);
+        // Empty only once every line was given: the end of the file.
+        return std::string_view(chunk);
+    };
+    // Its size is not known before its lines are made; a file changed in
+    // place has the room set aside as they come.
+    if (!platform::ReplaceFileFrom(fileName, next, 0)) return ErrorCode::ArrayWriteFailed;
+    return std::nullopt;
+}
 
 // The header line of both layouts: the dimension count and the sizes.
 // Defines the array; error 76 for a header that is malformed or that the
@@ -102,40 +96,37 @@ ArrayResult Arrays_Class::WriteFile(std::string_view name, const AnsiString& fil
 {
     const Node* node = Find(name);
     if (!node) return ErrorCode::ArrayNotDefined;
-    Output out(fileName);
-    if (!out.IsOpen()) return ErrorCode::ArrayWriteFailed;
-    arrayfile::AppendInt(out.text, node->dimCount);
+    AnsiString header;
+    arrayfile::AppendInt(header, node->dimCount);
     for (int size : node->dims) {
-        out.text += ' ';
-        arrayfile::AppendInt(out.text, size);
+        header += ' ';
+        arrayfile::AppendInt(header, size);
     }
-    out.text += "\r\n";
+    header += "\r\n";
     const int64_t product = SizeProduct(node->dims);
     const DArray_Class* store = node->data.get();
     const int64_t elements = store ? std::min<int64_t>(product < 0 ? store->capacity : product, store->capacity) : 0;
-    for (int k = 0; k < elements; ++k) {
+    return WriteLines(fileName, std::move(header), elements, [store](int64_t k, AnsiString& out) {
         const char type = store->types[k];
-        if (type == Tag::Unset) continue;
-        arrayfile::AppendInt(out.text, k);
-        out.text += ' ';
-        out.text += type;
-        out.text += ' ';
+        if (type == Tag::Unset) return;
+        arrayfile::AppendInt(out, k);
+        out += ' ';
+        out += type;
+        out += ' ';
         if (type == Tag::Float) {
-            arrayfile::AppendFixed(out.text, store->cells[k].f);
+            arrayfile::AppendFixed(out, store->cells[k].f);
         } else if (type == Tag::Int) {
-            arrayfile::AppendInt(out.text, store->cells[k].i);
+            arrayfile::AppendInt(out, store->cells[k].i);
         } else {
             const AnsiString& text = *store->cells[k].s;
             const size_t kept = std::min<size_t>(text.size(), arrayfile::MaxTextBytes);
-            arrayfile::AppendInt(out.text, static_cast<int64_t>(kept) + 1);
-            out.text += ' ';
-            out.text += static_cast<char>(arrayfile::TextMark);
-            out.text.append(text, 0, kept);
+            arrayfile::AppendInt(out, static_cast<int64_t>(kept) + 1);
+            out += ' ';
+            out += static_cast<char>(arrayfile::TextMark);
+            out.append(text, 0, kept);
         }
-        out.text += "\r\n";
-        if (!out.Flush(false)) return ErrorCode::ArrayWriteFailed;
-    }
-    return out.Finish();
+        out += "\r\n";
+    });
 }
 
 ArrayResult Arrays_Class::ReadFile(std::string_view name, const AnsiString& fileName)
@@ -220,15 +211,15 @@ ArrayResult Arrays_Class::WriteTextLines(std::string_view name, const AnsiString
     const Node* node = Find(name);
     if (!node) return ErrorCode::ArrayNotDefined;
     if (node->dimCount != 1) return ErrorCode::ArrayWrongDimension;
-    Output out(fileName);
-    if (!out.IsOpen()) return ErrorCode::ArrayWriteFailed;
     const DArray_Class* store = node->data.get();
-    for (int k = 0; store && k < store->capacity && store->types[k] != Tag::Unset; ++k) {
-        out.text += ElementText(*store, k);
-        out.text += "\r\n";
-        if (!out.Flush(false)) return ErrorCode::ArrayWriteFailed;
-    }
-    return out.Finish();
+    // The lines end before the first element that was never set.
+    int64_t lines = 0;
+    while (store && lines < store->capacity && store->types[lines] != Tag::Unset)
+        ++lines;
+    return WriteLines(fileName, AnsiString(), lines, [store](int64_t k, AnsiString& out) {
+        out += ElementText(*store, static_cast<int>(k));
+        out += "\r\n";
+    });
 }
 
 ArrayResult Arrays_Class::ReadTextLines(std::string_view name, const AnsiString& fileName)

@@ -1,7 +1,5 @@
 #include "screen/media/WaveFile.h"
-
-#include <cstdio>
-#include <memory>
+#include "platform/FileReplace.h"
 
 namespace {
 
@@ -11,21 +9,24 @@ void PutLittleEndian(AnsiString& out, uint32_t value, int bytes)
         out.push_back(static_cast<char>((value >> (8 * k)) & 0xFF));
 }
 
-} // namespace
+// The frames' bytes of the samples: whole frames only.
+size_t DataSize(const WaveFormat& format, std::string_view samples)
+{
+    const int channels = format.channels > 0 ? format.channels : 1;
+    const int bits = format.bitsPerSample > 0 ? format.bitsPerSample : 16;
+    const size_t blockAlign = static_cast<size_t>(channels * ((bits + 7) / 8));
+    return samples.size() / blockAlign * blockAlign;
+}
 
-namespace WaveFile {
-
-AnsiString Bytes(const WaveFormat& format, std::string_view samples)
+// Everything before the data: the RIFF header, the format chunk and the data
+// chunk's header.
+AnsiString Header(const WaveFormat& format, uint32_t dataSize)
 {
     const int channels = format.channels > 0 ? format.channels : 1;
     const int bits = format.bitsPerSample > 0 ? format.bitsPerSample : 16;
     const uint32_t blockAlign = static_cast<uint32_t>(channels * ((bits + 7) / 8));
-    const size_t frames = samples.size() / blockAlign;
-    const uint32_t dataSize = static_cast<uint32_t>(frames * blockAlign);
     const uint32_t pad = dataSize % 2;
-
     AnsiString out;
-    out.reserve(44 + dataSize + pad);
     out += "RIFF";
     PutLittleEndian(out, 36 + dataSize + pad, 4);
     out += "WAVEfmt ";
@@ -38,18 +39,32 @@ AnsiString Bytes(const WaveFormat& format, std::string_view samples)
     PutLittleEndian(out, static_cast<uint32_t>(bits), 2);
     out += "data";
     PutLittleEndian(out, dataSize, 4);
+    return out;
+}
+
+} // namespace
+
+namespace WaveFile {
+
+AnsiString Bytes(const WaveFormat& format, std::string_view samples)
+{
+    const size_t dataSize = DataSize(format, samples);
+    AnsiString out = Header(format, static_cast<uint32_t>(dataSize));
+    out.reserve(out.size() + dataSize + 1);
     out.append(samples.substr(0, dataSize));
-    if (pad) out.push_back('\0');
+    if (dataSize % 2) out.push_back('\0');
     return out;
 }
 
 bool Write(const AnsiString& path, const WaveFormat& format, std::string_view samples)
 {
-    const AnsiString bytes = Bytes(format, samples);
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!file) return false;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return false;
-    return std::fflush(file.get()) == 0;
+    // The samples go out as they are, not copied behind the header: a long
+    // recording would otherwise be held twice. The file is replaced whole, so
+    // a failed write (a full disk) leaves an older one as it was.
+    const size_t dataSize = DataSize(format, samples);
+    const AnsiString header = Header(format, static_cast<uint32_t>(dataSize));
+    const std::string_view pieces[] = { header, samples.substr(0, dataSize), std::string_view("\0", dataSize % 2) };
+    return platform::ReplaceFile(path, pieces);
 }
 
 } // namespace WaveFile

@@ -1,5 +1,6 @@
 #include "ide/editor/QzText.h"
 #include "ide/editor/TextHelpers.h"
+#include "tests/support/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -383,5 +384,27 @@ TEST(TextBuffer, FilesRoundTripWithTabsExpanded)
     EXPECT_THROW(t.LoadFromFile(path), std::runtime_error);
     EXPECT_THROW(t.SaveToFile(path), std::runtime_error);
     EXPECT_EQ(LinesOf(t), (std::vector<AnsiString> { "        X", "2nd", "third" }));
+    std::remove(path.c_str());
+}
+
+TEST(TextBuffer, AFullDiskKeepsTheSavedFile)
+{
+    const std::string path = ::testing::TempDir() + "qztext_full_disk.bas";
+    TqzText t;
+    t.SetText("old\r\ntext\r\n");
+    t.SaveToFile(path);
+    t.SetText("a longer, newer text\r\n");
+    t.Put(0, "changed");
+    for (const uint64_t room : { 0, 5 }) {
+        SCOPED_TRACE(room);
+        {
+            FullDisk disk(room);
+            EXPECT_THROW(t.SaveToFile(path), std::runtime_error);
+        }
+        EXPECT_TRUE(t.Modified());
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(
+            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "old\r\ntext\r\n");
+    }
     std::remove(path.c_str());
 }

@@ -2,6 +2,7 @@
 #include "interpreter/ProgramFiles.h"
 #include "interpreter/ProtectedPrograms.h"
 #include "runner/ExecutableImage.h"
+#include "tests/support/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,19 @@ TEST(ExecutableImage, CopyFileBinary)
     EXPECT_EQ(ExecutableImage::CopyFileBinary(source + "x", target, 1), -1);
     EXPECT_EQ(ExecutableImage::FileAgeAsDateTime(source + "x"), -1);
     EXPECT_GT(ExecutableImage::FileAgeAsDateTime(source), 40000.0);
+}
+
+TEST(ExecutableImage, CopyFileBinaryOnAFullDiskLeavesNoPartialFile)
+{
+    QTemporaryDir dir;
+    const std::string source = Write(dir, "a", std::string(10000, 'z'));
+    const std::string target = Write(dir, "b", "old bytes");
+    const std::string fresh = dir.path().toStdString() + "/c";
+    FullDisk disk(100);
+    EXPECT_EQ(ExecutableImage::CopyFileBinary(source, target, 1), -3);
+    EXPECT_EQ(Slurp(target), "old bytes");
+    EXPECT_EQ(ExecutableImage::CopyFileBinary(source, fresh, 0), -3);
+    EXPECT_FALSE(std::filesystem::exists(fresh));
 }
 
 TEST(TabNames, NamesAndDerivedFileNames)

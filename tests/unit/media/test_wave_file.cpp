@@ -1,5 +1,6 @@
 #include "screen/media/MediaModes.h"
 #include "screen/media/WaveFile.h"
+#include "tests/support/FullDisk.h"
 #include "tests/unit/media/MediaFiles.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,25 @@ TEST(WaveFile, WrittenFileHoldsTheSamples)
     EXPECT_EQ(bytes, WaveFile::Bytes(format, samples));
     EXPECT_EQ(bytes.substr(44), samples);
     EXPECT_FALSE(WaveFile::Write(MediaFiles::Get().Path("no/such/folder.wav"), format, samples));
+}
+
+TEST(WaveFile, AFullDiskKeepsTheOldFile)
+{
+    const std::string path = MediaFiles::Get().Path("kept.wav");
+    WaveFormat format;
+    format.sampleRate = 8000;
+    const AnsiString old = SineSamples(440, 8000, 20);
+    ASSERT_TRUE(WaveFile::Write(path, format, old));
+    for (const uint64_t room : { 0, 100 }) {
+        SCOPED_TRACE(room);
+        {
+            FullDisk disk(room);
+            EXPECT_FALSE(WaveFile::Write(path, format, SineSamples(220, 8000, 50)));
+        }
+        std::ifstream file(path, std::ios::binary);
+        const AnsiString bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(bytes == WaveFile::Bytes(format, old)) << "the old file changed";
+    }
 }
 
 TEST(MediaModes, StatusComesBeforeState)
