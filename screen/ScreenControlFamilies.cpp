@@ -131,8 +131,10 @@ void TScreenForm::AddMemo(const NewMemo& made)
     Memos.Place(slot, memo, made.name);
     // The handler comes first: an initial text is already a change.
     memo->onChange = [this, slot] { lastMemo = Memos.names.items[slot]; };
-    memo->Action(ControlProperty::MemoText, made.text);
+    // Shown before the text, so that the text is laid out once, at the
+    // memo's own width.
     memo->show();
+    memo->Action(ControlProperty::MemoText, made.text);
 }
 
 void TScreenForm::AddTimer(const NewTimer& made)

@@ -2,7 +2,11 @@
 
 #include "pictures/Palette.h"
 #include "platform/gui/QtText.h"
+#include "screen/controls/LineBreakRuns.h"
 
+#include <QMimeData>
+#include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -35,12 +39,15 @@ Memo::Memo(const ControlSurface& surface, const NewMemo& made)
 {
     setFont(ControlFont(FontHeight::Form));
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         changed = true;
         if (onChange) onChange();
     });
+    connect(document(), &QTextDocument::contentsChange, this,
+        [this](int position, int, int added) { MeasureChange(position, added); });
     SetBackColour(*this, surface.brushColour);
     SetTextColour(*this, surface.penColour);
     PlaceControl(*this, made.left, made.top, made.width > 0 ? made.width : 100, made.height > 0 ? made.height : 100);
@@ -62,9 +69,95 @@ int Memo::LineIndex(int n) const
     return std::min(n, LineCount()) - 1;
 }
 
+int Memo::RunLimit() const
+{
+    // Laying out a run costs about its length times the lines it spans; up to
+    // this many lines that stays a small multiple of breaking it anywhere.
+    constexpr int linesPerRun = 8;
+    const int characterWidth = std::max(fontMetrics().averageCharWidth(), 1);
+    return linesPerRun * std::max(viewport()->width(), characterWidth) / characterWidth;
+}
+
+void Memo::FitWrapMode(int longestRun, WrapStep step)
+{
+    const bool anywhere = longestRun > RunLimit();
+    if (anywhere == (wordWrapMode() == QTextOption::WrapAnywhere)) return;
+    // Each switch lays the text out again. Breaking anywhere does that in
+    // linear time whatever the text, so it comes before the change that needs
+    // it, and goes only after the change that lets it go.
+    if (anywhere != (step == WrapStep::BeforeChange)) return;
+    setWordWrapMode(anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+int Memo::DocumentLongestRun() const
+{
+    int longest = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        longest = std::max(longest, LongestUnbreakableRun(block.text()));
+    return longest;
+}
+
+template <typename Relayout> void Memo::RefitAround(Relayout relayout)
+{
+    const int longest = DocumentLongestRun();
+    FitWrapMode(longest, WrapStep::BeforeChange);
+    relayout();
+    FitWrapMode(longest, WrapStep::AfterChange);
+}
+
+// Typing and other edits the memo did not measure beforehand: they lengthen a
+// run by little at a time, so the layout that made the run too long was still
+// quick, and the text breaks anywhere from then on. It goes back to word
+// boundaries only when the whole text is measured again: when it is replaced,
+// or laid out anew under another width or font.
+void Memo::MeasureChange(int position, int added)
+{
+    if (changeMeasured || wordWrapMode() == QTextOption::WrapAnywhere) return;
+    const QTextBlock last = document()->findBlock(position + added);
+    int longest = 0;
+    for (QTextBlock block = document()->findBlock(position); block.isValid(); block = block.next()) {
+        longest = std::max(longest, LongestUnbreakableRun(block.text()));
+        if (block == last) break;
+    }
+    FitWrapMode(longest, WrapStep::BeforeChange);
+}
+
+void Memo::insertFromMimeData(const QMimeData* source)
+{
+    if (source->hasText() && wordWrapMode() != QTextOption::WrapAnywhere) {
+        // The pasted text may join the runs at both ends of the selection.
+        const QTextCursor caret = textCursor();
+        const QTextDocument* text = document();
+        FitWrapMode(LongestUnbreakableRun(source->text())
+                + LongestUnbreakableRun(text->findBlock(caret.selectionStart()).text())
+                + LongestUnbreakableRun(text->findBlock(caret.selectionEnd()).text()),
+            WrapStep::BeforeChange);
+    }
+    QPlainTextEdit::insertFromMimeData(source);
+}
+
+void Memo::resizeEvent(QResizeEvent* event)
+{
+    if (event->size().width() == event->oldSize().width()) return QPlainTextEdit::resizeEvent(event);
+    RefitAround([&] { QPlainTextEdit::resizeEvent(event); });
+}
+
+void Memo::changeEvent(QEvent* event)
+{
+    if (event->type() != QEvent::FontChange) return QPlainTextEdit::changeEvent(event);
+    RefitAround([&] { QPlainTextEdit::changeEvent(event); });
+}
+
 void Memo::ReplaceText(const QString& text)
 {
-    if (toPlainText() != text) setPlainText(text);
+    if (toPlainText() == text) return;
+    const int longest = LongestUnbreakableRun(text);
+    FitWrapMode(longest, WrapStep::BeforeChange);
+    {
+        const QScopedValueRollback measured(changeMeasured, true);
+        setPlainText(text);
+    }
+    FitWrapMode(longest, WrapStep::AfterChange);
 }
 
 int Memo::DocumentPosition(long long position) const
@@ -118,8 +211,11 @@ void Memo::Action(ControlProperty action, const AnsiString& text)
         // behind a new one when the text ends in the middle of a line.
         const QString all = toPlainText();
         const QString line = FromProgram(text);
+        // The line joins no run of the text before it.
+        FitWrapMode(LongestUnbreakableRun(line), WrapStep::BeforeChange);
         QTextCursor cursor(document());
         cursor.movePosition(QTextCursor::End);
+        const QScopedValueRollback measured(changeMeasured, true);
         cursor.insertText(
             all.isEmpty() || all.endsWith(QLatin1Char('\n')) ? line + QLatin1Char('\n') : QLatin1Char('\n') + line);
     }

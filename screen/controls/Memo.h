@@ -10,6 +10,12 @@
 // A multi-line text box a program makes. Its lines are the logical lines of
 // the text, also while long lines wrap; positions the program sees count a
 // line break as two characters (CR LF), as the text it reads has them.
+//
+// Text wraps at word boundaries, and a word longer than the line breaks where
+// the line ends. Qt lays such a word out in time that grows with its length
+// times the lines it spans, so while the text holds a run without a break that
+// spans many lines, the whole text breaks anywhere instead: one statement that
+// fills the memo can then not hold the screen for minutes.
 class Memo : public QPlainTextEdit, public ProgramControl {
 public:
     // The initial text is left to the screen, to set once its handler is
@@ -33,7 +39,21 @@ public:
     void SetDimensions(int left, int top, int width, int height) override;
     AnsiString Text(ControlProperty property, int n) const override;
 
+protected:
+    void insertFromMimeData(const QMimeData* source) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    enum class WrapStep { BeforeChange, AfterChange };
+    // The longest run without a break that may still wrap at word boundaries.
+    int RunLimit() const;
+    void FitWrapMode(int longestRun, WrapStep step);
+    int DocumentLongestRun() const;
+    // Lays the text out again under a new width or font.
+    template <typename Relayout> void RefitAround(Relayout relayout);
+    void MeasureChange(int position, int added);
+
     // Line n from 1, beyond the end the last; -1 for n below 1 or no lines.
     int LineIndex(int n) const;
     int LineCount() const;
@@ -45,4 +65,6 @@ private:
 
     const Palette& palette;
     int scrollBars = 0;
+    // Set while the memo makes a change whose runs it measured beforehand.
+    bool changeMeasured = false;
 };
