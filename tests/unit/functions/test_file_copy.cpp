@@ -1,6 +1,7 @@
 #include "builtins/FileCopy.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/OtherUser.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,47 +26,12 @@ namespace fs = std::filesystem;
 constexpr double TargetRefused = -2;
 constexpr double CopyFailed = -3;
 
-class FileCopyTest : public ::testing::Test {
+class FileCopyTest : public ScratchFolderTest {
 protected:
     void SetUp() override
     {
-        char name[] = "/tmp/qv-filecopy-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        folder = name;
+        ScratchFolderTest::SetUp();
         source = Write("src.txt", "new bytes\n");
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::permissions(folder, fs::perms::owner_all, ignored);
-        fs::remove_all(folder, ignored);
-    }
-
-    std::string Path(const std::string& name) const { return folder + "/" + name; }
-
-    std::string Write(const std::string& name, const std::string& bytes, mode_t mode = 0644) const
-    {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-        EXPECT_EQ(::chmod(Path(name).c_str(), mode), 0);
-        return Path(name);
-    }
-
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
-
-    // The names in the folder: a failed copy leaves nothing beside the files.
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
     }
 
     static struct stat Status(const std::string& path)
@@ -81,7 +47,6 @@ protected:
         return AsOtherUser([&] { return FileCopy::Copy(source, target, true) == expected; });
     }
 
-    std::string folder;
     std::string source;
 };
 
