@@ -25,9 +25,10 @@ run_packages=(cmake ninja-build g++ ccache pkg-config
               libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
               gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav fonts-liberation)
 # What the tests need besides: the test framework, clang for the fuzz harnesses
-# and the leak checker, the tool that makes the media tests' clips, the
+# and the leak checker, lld (which links the test programs in a fraction of the
+# default linker's time), the tool that makes the media tests' clips, the
 # locales' sources (a test makes a Turkish locale of its own), and what looks at windows (a display, a window manager, key strokes, screenshots).
-test_packages=(libgtest-dev clang libclang-rt-14-dev gstreamer1.0-tools clang-format python3 desktop-file-utils locales
+test_packages=(libgtest-dev clang lld libclang-rt-14-dev gstreamer1.0-tools clang-format python3 desktop-file-utils locales
                xvfb openbox x11-utils xdotool imagemagick)
 # The benchmarks' peers and measuring tools (gdb keeps the stacks of a hung media stress run).
 bench_packages=(valgrind hyperfine yabasic basic256 gdb)
