@@ -74,10 +74,12 @@ std::vector<QString> ShownLines(Memo& memo)
     QApplication::processEvents();
     const QTextBlock block = memo.document()->firstBlock();
     memo.document()->documentLayout()->blockBoundingRect(block); // lays the block out
+    // The block's text is made anew on every call: taken once, not once a line.
+    const QString text = block.text();
     std::vector<QString> lines;
     for (int k = 0; k < block.layout()->lineCount(); ++k) {
         const QTextLine line = block.layout()->lineAt(k);
-        lines.push_back(block.text().mid(line.textStart(), line.textLength()));
+        lines.push_back(text.mid(line.textStart(), line.textLength()));
     }
     return lines;
 }
