@@ -65,7 +65,9 @@ for program in "${programs[@]}"; do
         mkdir -p "$scratch/ported" && sed "${to_free[@]}" "$run" > "$scratch/ported/$(basename "$run")" || exit 2
         run="$scratch/ported/$(basename "$run")"
     fi
-    env "${settings[@]}" timeout 60 "$binary" --headless "${arguments[@]}" "$run" < "$input" > "$scratch/out" 2> "$scratch/err"
+    # Only a hang meets this bound: the slowest programs (200 MB texts in the
+    # sanitized build) take a minute when the suites load the machine.
+    env "${settings[@]}" timeout 180 "$binary" --headless "${arguments[@]}" "$run" < "$input" > "$scratch/out" 2> "$scratch/err"
     status=$?
     if [ ${#ports[@]} -gt 0 ]; then
         sed -i "${to_named[@]}" "$scratch/out" "$scratch/err"

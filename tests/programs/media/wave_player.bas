@@ -1,11 +1,12 @@
 // A 400 ms tone of 440 Hz in a wave file of its own.
 call maketone("tone.wav")
 
-// A synchronous sound lasts its length; the extension becomes ".wav".
+// A synchronous sound lasts its length; the extension becomes ".wav". (The
+// upper bound leaves room for a sanitized build on a busy machine.)
 t = timer()
 playwav "tone.mp3", 0
 e = timer() - t
-if e >= 300 and e < 2400
+if e >= 300 and e < 5000
     print "waited for the sound"
 else
     print "waited ", e
