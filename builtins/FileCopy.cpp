@@ -53,12 +53,12 @@ long long CopyBytes(int source, int target)
 
 } // namespace
 
-double Copy(const AnsiString& sourcePath, const AnsiString& targetPath, bool overwrite)
+double Copy(const AnsiString& sourcePath, const AnsiString& targetPath, bool overwrite, NewFileBits bits)
 {
     Descriptor source { platform::OpenRegularFile(sourcePath, O_RDONLY) };
     struct stat sourceStatus { };
     if (source.fd < 0 || ::fstat(source.fd, &sourceStatus) != 0) return SourceFailed;
-    const mode_t mode = sourceStatus.st_mode & 0777;
+    const mode_t mode = bits == NewFileBits::Source ? sourceStatus.st_mode & 0777 : 0666;
 
     if (!overwrite) {
         // Made anew, never through a link: a name that exists in any form is

@@ -21,6 +21,10 @@
 // survives. The bytes stream through in chunks, however large the file.
 namespace FileCopy {
 
-double Copy(const AnsiString& sourcePath, const AnsiString& targetPath, bool overwrite);
+// The permission bits of a target made anew (less the umask).
+enum class NewFileBits { Source, Plain0666 };
+
+double Copy(
+    const AnsiString& sourcePath, const AnsiString& targetPath, bool overwrite, NewFileBits bits = NewFileBits::Source);
 
 } // namespace FileCopy

@@ -12,23 +12,6 @@ namespace {
 
 FurtherModuleFolders furtherFolders = nullptr;
 
-// `path` with its links resolved when a trusted file is there; empty when
-// none is (an untrusted one is reported).
-std::string TrustedPath(const std::string& path)
-{
-    std::string resolved;
-    switch (JudgeFile(path, &resolved)) {
-    case FileTrust::Trusted:
-        return resolved;
-    case FileTrust::Untrusted:
-        ReportUntrusted(path);
-        break;
-    case FileTrust::Missing:
-        break;
-    }
-    return {};
-}
-
 std::string TrustedModulePath(const std::string& folder, const char* file)
 {
     return TrustedPath(folder + "/" + file);

@@ -125,4 +125,19 @@ void ReportUntrusted(const std::string& path)
     std::fprintf(stderr, "quorvatine: skipped %s: another user owns it or may change it\n", path.c_str());
 }
 
+std::string TrustedPath(const std::string& path)
+{
+    std::string resolved;
+    switch (JudgeFile(path, &resolved)) {
+    case FileTrust::Trusted:
+        return resolved;
+    case FileTrust::Untrusted:
+        ReportUntrusted(path);
+        break;
+    case FileTrust::Missing:
+        break;
+    }
+    return {};
+}
+
 } // namespace platform

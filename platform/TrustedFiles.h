@@ -37,4 +37,8 @@ FileTrust JudgeFile(const std::string& path, std::string* resolved = nullptr);
 // over because it is not trusted. Each path is named once per process.
 void ReportUntrusted(const std::string& path);
 
+// The path to open for `path` (its links resolved) when it is trusted; empty
+// when nothing is there or it is not trusted, which is then reported.
+std::string TrustedPath(const std::string& path);
+
 } // namespace platform

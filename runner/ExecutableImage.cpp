@@ -1,4 +1,6 @@
 #include "runner/ExecutableImage.h"
+
+#include "builtins/FileCopy.h"
 #include "platform/FileReplace.h"
 #include "platform/RegularFiles.h"
 
@@ -161,57 +163,7 @@ AnsiString MakerFolder(const AnsiString& path)
 
 double CopyFileBinary(const AnsiString& source, const AnsiString& target, int mode)
 {
-    constexpr double sourceFailed = -1, targetFailed = -2, copyFailed = -3;
-    const int in = platform::OpenRegularFile(source, O_RDONLY);
-    if (in < 0) return sourceFailed;
-    const platform::DescriptorCloser inCloser(in);
-    struct stat info { };
-    if (::fstat(in, &info) != 0) return sourceFailed;
-    char buffer[4096];
-    if (mode == 1) {
-        // The target is replaced only once the whole copy is on the disk: a
-        // copy that fails (a full disk) leaves an existing target as it was.
-        double copied = 0;
-        bool started = false;
-        const platform::ChunkReader next = [&]() -> std::optional<std::string_view> {
-            started = true;
-            for (;;) {
-                const ssize_t got = ::read(in, buffer, 4095);
-                if (got < 0 && errno == EINTR) continue;
-                if (got < 0) return std::nullopt;
-                copied += static_cast<double>(got);
-                return std::string_view(buffer, static_cast<size_t>(got));
-            }
-        };
-        if (platform::ReplaceFileFrom(target, next, static_cast<uint64_t>(info.st_size))) return copied;
-        // A target changed in place sets its room aside before anything is
-        // read: no room there is a failed write too, not a refused target.
-        const bool noRoom = errno == ENOSPC || errno == EDQUOT || errno == EFBIG;
-        return started || noRoom ? copyFailed : targetFailed;
-    }
-    // A new file only: what a failed copy wrote is taken away again, so that
-    // no partial copy stands under the name.
-    const int out = platform::OpenRegularFile(target, O_WRONLY | O_CREAT | O_EXCL);
-    if (out < 0) return targetFailed;
-    double copied = 0;
-    bool failed = false;
-    for (;;) {
-        const ssize_t got = ::read(in, buffer, 4095);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            failed = got < 0;
-            break;
-        }
-        if (!platform::WriteAll(out, buffer, static_cast<size_t>(got))) {
-            failed = true;
-            break;
-        }
-        copied += static_cast<double>(got);
-    }
-    if (::close(out) != 0) failed = true;
-    if (!failed) return copied;
-    ::unlink(target.c_str());
-    return copyFailed;
+    return FileCopy::Copy(source, target, mode == 1, FileCopy::NewFileBits::Plain0666);
 }
 
 bool CreateExecutable(const AnsiString& executable, const AnsiString& target, const AnsiString& program, unsigned seed)

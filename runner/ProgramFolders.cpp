@@ -55,17 +55,8 @@ std::vector<AnsiString> InstalledFolders()
     // write (".", a shared folder on the path): its folder is looked in only
     // when no other user may have put the command there or changed it.
     const AnsiString command = FileNames::FindOnSearchPath("quorvatine");
-    std::string program;
-    switch (platform::JudgeFile(command, &program)) {
-    case platform::FileTrust::Trusted:
-        folders.push_back(FolderOf(program));
-        break;
-    case platform::FileTrust::Untrusted:
-        platform::ReportUntrusted(command);
-        break;
-    case platform::FileTrust::Missing:
-        break;
-    }
+    const std::string program = platform::TrustedPath(command);
+    if (!program.empty()) folders.push_back(FolderOf(program));
     return folders;
 }
 
