@@ -50,7 +50,16 @@ void CaptureBridge::Unload()
 {
     if (library) dlclose(library);
     library = nullptr;
+    pendingFolder = nullptr;
     std::fill(std::begin(entries), std::end(entries), nullptr);
+}
+
+void CaptureBridge::LoadPending()
+{
+    if (!pendingFolder) return;
+    const std::function<std::string()> folder = std::move(pendingFolder);
+    pendingFolder = nullptr;
+    Load(folder());
 }
 
 int CaptureBridge::AcquireOnce(const AnsiString& fileName)
@@ -67,6 +76,7 @@ int CaptureBridge::AcquireOnce(const AnsiString& fileName)
 
 int CaptureBridge::Acquire(int type, const AnsiString& fileName)
 {
+    LoadPending();
     if (!library) return 0;
     AnsiString name = fileName;
     if (!name.empty()) {

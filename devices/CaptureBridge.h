@@ -16,6 +16,11 @@ public:
     // have put it there or changed it (platform::OpenModule), and binds the
     // entry points; the source's own dialog starts hidden.
     void Load(const std::string& folder, const std::string& file = "libqcapture.so");
+    // Load(folder()) at the first Acquire instead: few runs capture, and
+    // looking for the library names on standard error one that another user
+    // planted, which a run that never captures should not hear of.
+    void LoadOnFirstCall(std::function<std::string()> folder) { pendingFolder = std::move(folder); }
+    // Forgets the library, and a load put off, for the rest of the run.
     void Unload();
     bool Loaded() const { return library != nullptr; }
 
@@ -33,8 +38,11 @@ public:
 
 private:
     int AcquireOnce(const AnsiString& fileName);
+    // The load that LoadOnFirstCall put off, tried once.
+    void LoadPending();
 
     void* library = nullptr;
+    std::function<std::string()> pendingFolder;
     void* entries[5] = {};
 };
 

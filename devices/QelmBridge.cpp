@@ -400,17 +400,17 @@ void QelmBridge::Unload()
 {
     if (library) dlclose(library);
     library = nullptr;
-    pendingFolder.clear();
+    pendingFolder = nullptr;
     std::fill(std::begin(entries), std::end(entries), nullptr);
 }
 
 void QelmBridge::LoadPending()
 {
-    if (pendingFolder.empty()) return;
+    if (!pendingFolder) return;
     // Tried once, found or not.
-    const std::string folder = std::move(pendingFolder);
-    pendingFolder.clear();
-    Load(folder);
+    const std::function<std::string()> folder = std::move(pendingFolder);
+    pendingFolder = nullptr;
+    Load(folder());
 }
 
 std::string QelmBridge::HidLibraryVersion()

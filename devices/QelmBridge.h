@@ -3,6 +3,7 @@
 #include "base/Values.h"
 #include "devices/QelmOperation.h"
 
+#include <functional>
 #include <string>
 
 // The USB I/O board library, loaded at run time from the program's own folder
@@ -17,9 +18,16 @@ public:
     // (platform::OpenModule), and binds its entry points; a second call while
     // loaded does nothing.
     void Load(const std::string& folder);
-    // Load(folder) at the first DeviceCall instead: most runs never use the
+    // Load(folder()) at the first DeviceCall instead: most runs never use the
     // board, and loading the library and its USB layer costs start-up time.
-    void LoadOnFirstCall(const std::string& folder) { pendingFolder = folder; }
+    // The folder is asked for then too: looking for the library names on
+    // standard error one that another user planted, which a run that never
+    // uses the board should not hear of.
+    void LoadOnFirstCall(std::function<std::string()> folder) { pendingFolder = std::move(folder); }
+    void LoadOnFirstCall(const std::string& folder)
+    {
+        LoadOnFirstCall([folder] { return folder; });
+    }
     void Unload();
     bool Loaded() const { return library != nullptr; }
 
@@ -42,7 +50,7 @@ private:
     void LoadPending();
 
     void* library = nullptr;
-    std::string pendingFolder;
+    std::function<std::string()> pendingFolder;
     void* entries[50] = {};
 };
 

@@ -60,8 +60,8 @@ std::vector<std::string> ModuleFolders()
 
 void* OpenModule(const std::string& path, int mode)
 {
-    // The resolved path: the one that was checked, which only root and the
-    // user can change.
+    // The resolved path: the one that was checked, which only its trusted
+    // owners can change.
     const std::string resolved = TrustedPath(path);
     return resolved.empty() ? nullptr : dlopen(resolved.c_str(), mode);
 }

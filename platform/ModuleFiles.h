@@ -21,8 +21,9 @@ void setFurtherModuleFolders(FurtherModuleFolders further);
 std::vector<std::string> ModuleFolders();
 
 // Every candidate module is taken only when platform/TrustedFiles.h trusts
-// it: a file that another user planted, or may change, in a folder looked in
-// is passed over, and standard error names it (once).
+// it: a file that a user other than root, the running user and the owner of
+// the running executable planted, or may change, in a folder looked in is
+// passed over, and standard error names it and says why (once).
 
 // Loads the module at `path` as dlopen with `mode` would, when it is trusted;
 // null otherwise (and when nothing is there).

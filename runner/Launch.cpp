@@ -50,13 +50,18 @@ int LaunchMain(int argc, char** argv)
     const bool compiled = !ExecutableImage::IsIdeExecutable(executable);
     ProgramFolders::UseModuleFolders(executable);
     // The USB board and image-capture libraries come only from the program's
-    // folders, once, window or headless (the board's at its first use); they
-    // are freed at exit. The environment's lie beside it; a stand-alone
-    // executable looks where it looks for its modules.
+    // folders, once, window or headless, at their first use; they are freed
+    // at exit. The environment's lie beside it; a stand-alone executable
+    // looks where it looks for its modules. Neither is looked for before a
+    // run uses it: the search itself names a library that another user
+    // planted, at every start of a program that never touches a board.
     const size_t slash = executable.rfind('/');
     const std::string folder = slash == AnsiString::npos ? platform::ExecutableFolder() : executable.substr(0, slash);
-    devices::Qelm().LoadOnFirstCall(compiled ? platform::FolderHolding("libqelm.so") : folder);
-    devices::Capture().Load(compiled ? platform::FolderHolding("libqcapture.so") : folder);
+    const auto holding = [compiled, folder](const char* file) {
+        return [compiled, folder, file] { return compiled ? platform::FolderHolding(file) : folder; };
+    };
+    devices::Qelm().LoadOnFirstCall(holding("libqelm.so"));
+    devices::Capture().LoadOnFirstCall(holding("libqcapture.so"));
     bool headless = false;
     for (int k = 1; k < argc; ++k)
         headless = headless || std::strcmp(argv[k], "--headless") == 0;

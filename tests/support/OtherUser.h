@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,22 @@ inline bool AsOtherUser(const std::function<bool()>& check)
     const pid_t child = ::fork();
     if (child == 0) {
         if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) ::_exit(2);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs a check in a child process as the user `uid` with the primary group
+// `gid` and no other group, and answers its result. Only root may: a test
+// that needs a given account skips without root.
+inline bool AsUser(uid_t uid, gid_t gid, const std::function<bool()>& check)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0)
+            ::_exit(2);
         ::_exit(check() ? 0 : 1);
     }
     int status = 0;

@@ -102,3 +102,26 @@ TEST(CaptureBridge, TypesAndFileNames)
         EXPECT_EQ(bridge.Acquire(type, "pic"), 0) << type;
     unsetenv("QCAPTURE_STUB_AVAILABLE");
 }
+
+// The capture library is looked for at the first capture, and only then: a
+// run that never captures neither loads it nor hears of one planted.
+TEST(CaptureBridge, IsLookedForAtTheFirstCaptureOnly)
+{
+    unsetenv("QCAPTURE_STUB_AVAILABLE");
+    devices::CaptureBridge bridge;
+    int asked = 0;
+    bridge.LoadOnFirstCall([&] {
+        ++asked;
+        return stubFolder;
+    });
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(bridge.Loaded());
+    EXPECT_EQ(bridge.Acquire(3, ""), 1);
+    EXPECT_TRUE(bridge.Loaded());
+    // A source manager found absent is forgotten, not looked for again.
+    setenv("QCAPTURE_STUB_AVAILABLE", "0", 1);
+    EXPECT_EQ(bridge.Acquire(3, ""), 0);
+    unsetenv("QCAPTURE_STUB_AVAILABLE");
+    EXPECT_EQ(bridge.Acquire(3, ""), 0);
+    EXPECT_EQ(asked, 1);
+}
