@@ -41,8 +41,9 @@ cam[5] = 330
 quit = 0
 gosub Draw
 
-// Wait for the keys: lastkey gives the last key pressed (and forgets it),
-// so a short press between two looks is not missed.
+// Wait for the keys: lastkey gives the key last pressed (and forgets it).
+// A key is forgotten too when it is let go, so a key pressed and let go
+// between two looks (20 ms apart) is missed: hold it a moment.
 while quit = 0
     delay 20
     k = lastkey()

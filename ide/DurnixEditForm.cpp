@@ -524,7 +524,7 @@ bool TDurnixEditForm::CloseWindowQuery()
                 return false;
             }
         }
-        if (commandLine.empty()) IdeSettingsFile::Save(paths.settingsFile, CollectSettings());
+        if (commandLine.empty()) SaveSettings();
     }
     modified = false;
     loadingText = true;

@@ -166,6 +166,9 @@ private:
     bool LoadEditorFile(const AnsiString& name, bool fromRecent);
     // Writes a file atomically; a failure is reported with a box.
     bool WriteFile(const AnsiString& path, const AnsiString& text);
+    // Writes the settings file at close; a failure is reported as a failed
+    // save of a program is, and the window closes all the same.
+    void SaveSettings();
     int TabShowing(const AnsiString& path) const;
     bool RoomForAnotherTab();
     void SetCurrentPath(const AnsiString& path);

@@ -356,6 +356,15 @@ bool TDurnixEditForm::WriteFile(const AnsiString& path, const AnsiString& text)
     return false;
 }
 
+void TDurnixEditForm::SaveSettings()
+{
+    // The old file stays whole (a full disk, a folder gone read-only); the
+    // user learns that this session's settings are not kept, once, and the
+    // close goes on when the box is closed.
+    if (IdeSettingsFile::Save(paths.settingsFile, CollectSettings())) return;
+    Box("Could not create the file " + paths.settingsFile, errorCaption, MessageFlags::IconError);
+}
+
 bool TDurnixEditForm::SaveClick()
 {
     if (hiddenProgram) return false;

@@ -7,6 +7,7 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/auxv.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -20,6 +21,21 @@ AnsiString Variable(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? value : "";
+}
+
+// True when the settings may lie in `folder`: the user may write it, and
+// nobody else may. A folder that another user owns, or that its group or
+// others may write (sticky or not), would let someone else make the file
+// first, or read the recent files out of it. Any group bit counts, even for
+// a group of the owner's alone: the settings then only move to the
+// configuration folder, which is always safe.
+bool OnlyTheUserWrites(const AnsiString& folder)
+{
+    struct stat info;
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+    if (info.st_uid != 0 && info.st_uid != ::geteuid()) return false;
+    if (info.st_mode & (S_IWGRP | S_IWOTH)) return false;
+    return ::access(folder.c_str(), W_OK) == 0;
 }
 } // namespace
 
@@ -42,7 +58,7 @@ IdePaths IdePaths::ForExecutable(const AnsiString& executable)
     paths.settingsFile = paths.programFolder + settingsName;
     // An installed program's folder belongs to the install, which removes
     // what it put there and nothing else: its settings would outlive it.
-    if (ProgramFolders::IsInstalled(executable) || ::access(paths.programFolder.c_str(), W_OK) != 0) {
+    if (ProgramFolders::IsInstalled(executable) || !OnlyTheUserWrites(paths.programFolder)) {
         const AnsiString folder = UserConfigFolder();
         // A folder that cannot be made shows when the settings are saved.
         std::error_code ignored;

@@ -13,8 +13,9 @@ struct IdePaths {
 
     // The settings file lies beside the executable of a program run from its
     // own folder (a build, an unpacked copy); for an installed program, or
-    // when that folder cannot be written, in the user's configuration folder
-    // under the same name.
+    // when that folder cannot be written by the user or may be written by
+    // anyone else (another owner, a group or others may write it), in the
+    // user's configuration folder under the same name.
     static IdePaths ForExecutable(const AnsiString& executable);
     // The environment's folder among the user's configuration folders: under
     // $XDG_CONFIG_HOME when that is an absolute path, else under

@@ -4,8 +4,9 @@
 # manager starts it), checks the desktop entry and file type, that the
 # installed environment keeps its settings in the user's configuration folder,
 # and that stand-alone executables run without the build folder; then
-# uninstalls and checks that nothing of the install is left, and that an
-# install into a prefix that holds folders and caches already leaves them.
+# uninstalls and checks that nothing of the install is left, that an
+# install into a prefix that holds folders and caches already leaves them,
+# and that the caches it made in a prefix that had none go with it.
 # Usage: run_install_check.sh BUILD_FOLDER SOURCE_FOLDER MAKE_EXECUTABLE SHIPS_WITHOUT_DEBUG_INFO
 # (MAKE_EXECUTABLE makes a stand-alone executable as File > Create EXE does;
 # SHIPS_WITHOUT_DEBUG_INFO is ON when the build keeps its debug information
@@ -191,5 +192,42 @@ fi
 after=$(cd "$other" && find . | sort)
 [ "$after" = "$before" ] || fail "an uninstall from a prefix that held folders left: $(echo "$after" | tr '\n' ' ')"
 named=$(grep -rl -i quorvatine "$other" || true)
+[ -z "$named" ] || fail "the desktop's caches still name the program: $named"
+
+# A prefix whose menu entries and file types came without their caches (as
+# in a home folder, where nothing rebuilds them): the caches the install made
+# go with it (the type database with the folder of another media type than
+# the program's), and the other program's files stay as they were.
+lone=$scratch/lone
+mkdir -p "$lone/share/applications" "$lone/share/mime/packages"
+printf '[Desktop Entry]\nType=Application\nName=Other\nExec=other %%f\nMimeType=application/x-other;\n' \
+    > "$lone/share/applications/other.desktop"
+printf '<?xml version="1.0"?>\n<mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">\n%s\n</mime-info>\n' \
+    '<mime-type type="application/x-other"><comment>Other</comment><glob pattern="*.other"/></mime-type>' \
+    > "$lone/share/mime/packages/other.xml"
+before=$(cd "$lone" && find . -type f -exec md5sum {} + | sort)
+install_into "$lone" "$scratch/lone_manifest.txt"
+if command -v update-desktop-database > /dev/null; then
+    [ -f "$lone/share/applications/mimeinfo.cache" ] || fail "the install made no menu cache"
+fi
+"$source/tools/uninstall.sh" "$scratch/lone_manifest.txt" > /dev/null
+after=$(cd "$lone" && find . -type f -exec md5sum {} + | sort)
+[ "$after" = "$before" ] ||
+    fail "an uninstall from a prefix without caches left: $(cd "$lone" && find . -type f | sort | tr '\n' ' ')"
+# Another program that comes after the install is served by the caches: they
+# stay, rebuilt without this program.
+install_into "$lone" "$scratch/lone_manifest.txt"
+sed 's/other/later/g' "$lone/share/applications/other.desktop" > "$lone/share/applications/later.desktop"
+sed 's/other/later/g' "$lone/share/mime/packages/other.xml" > "$lone/share/mime/packages/later.xml"
+"$source/tools/uninstall.sh" "$scratch/lone_manifest.txt" > /dev/null
+if command -v update-desktop-database > /dev/null; then
+    grep -q 'application/x-later=later.desktop;' "$lone/share/applications/mimeinfo.cache" ||
+        fail "the uninstall took away the menu cache of a program installed after it"
+fi
+if command -v update-mime-database > /dev/null; then
+    grep -q 'application/x-later' "$lone/share/mime/globs2" ||
+        fail "the uninstall took away the type cache of a program installed after it"
+fi
+named=$(grep -rl -i quorvatine "$lone" || true)
 [ -z "$named" ] || fail "the desktop's caches still name the program: $named"
 echo ok

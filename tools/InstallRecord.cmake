@@ -2,7 +2,10 @@
 # folders and the desktop's caches that the install is about to make, so that
 # an uninstall (tools/uninstall.sh) takes away those, once nothing else is in
 # them, and nothing that was there before. One line each: "folder PATH" or
-# "cache PATH", PATH as the install's manifest names files.
+# "cache PATH", PATH as the install's manifest names files; and "since TIME",
+# when the first of the installs that made them began (seconds since 1970,
+# with microseconds), which tells the uninstall which of another program's
+# files came after the caches were made and rely on them.
 # Set by the install rule that includes it (tools/Install.cmake):
 #   QV_RECORD_FILE      where to write the record (the install then copies it
 #                       into the program's folder, which the manifest lists)
@@ -24,9 +27,13 @@ endif()
 # An install over an earlier one: what the earlier one made and is still
 # there is the program's to take away too.
 set(earlier_record "${root}/${QV_PROGRAM_FOLDER}/${QV_RECORD_NAME}")
+string(TIMESTAMP since "%s.%f" UTC)
 if(EXISTS "${earlier_record}")
     file(STRINGS "${earlier_record}" earlier)
     foreach(entry IN LISTS earlier)
+        if(entry MATCHES "^since ([0-9.]+)$")
+            set(since "${CMAKE_MATCH_1}")
+        endif()
         # Two steps: in one condition the path would be read from the match
         # before, as a variable is expanded before the condition runs.
         if(entry MATCHES "^(folder|cache) (.+)$")
@@ -53,5 +60,6 @@ foreach(cache IN LISTS QV_CACHES)
 endforeach()
 
 list(REMOVE_DUPLICATES entries)
+list(APPEND entries "since ${since}")
 list(JOIN entries "\n" text)
 file(WRITE "${QV_RECORD_FILE}" "${text}\n")

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Removes what an install put in place, as listed in its manifest
 # (install_manifest.txt), then the program's own folder if it is left empty,
-# and tells the desktop's caches. The folders and caches that the install made
-# (its record in the program's folder, tools/InstallRecord.cmake) go too once
-# nothing else is in them; whatever was there before the install stays.
+# and tells the desktop's caches. The folders that the install made (its
+# record in the program's folder, tools/InstallRecord.cmake) go too once
+# nothing else is in them, and so do the caches it made unless a program that
+# came later relies on them; whatever was there before the install stays.
 #   tools/uninstall.sh MANIFEST
 set -euo pipefail
 manifest=$1
@@ -39,6 +40,36 @@ if [ -n "$share" ]; then
     fi
 fi
 
+# The time the caches were made at, from the record (none in a record written
+# by an earlier version of the program).
+since=
+for entry in "${record[@]}"; do
+    case $entry in
+    "since "*) since=${entry#since } ;;
+    esac
+done
+
+# Prints the first file that the cache $1 is built from whose status changed
+# after the time $2, if there is one; an unknown cache prints itself.
+later_source() {
+    local folder
+    folder=$(dirname -- "$1")
+    case $1 in
+    */applications/mimeinfo.cache)
+        find "$folder" -type f -name '*.desktop' -newerct "@$2" -print -quit
+        ;;
+    */icons/hicolor/icon-theme.cache)
+        find "$folder" -type f ! -name icon-theme.cache -newerct "@$2" -print -quit
+        ;;
+    */mime/*)
+        find "$folder/packages" -type f -newerct "@$2" -print -quit 2>/dev/null
+        ;;
+    *)
+        echo "$1"
+        ;;
+    esac
+}
+
 # True when a cache describes nothing any more: what its tool reads is gone.
 describes_nothing() {
     local cache=$1 folder
@@ -59,13 +90,27 @@ describes_nothing() {
         ;;
     esac
 }
+# True when a cache the install made is to go. It goes unless another
+# program's file that it is built from came after it was made (its status
+# changed since): that program relies on the cache, rebuilt above. What was
+# there before the install was served without it, and is again. Without the
+# time, only a cache that describes nothing goes.
+made_cache_goes() {
+    if [ -z "$since" ]; then
+        describes_nothing "$1"
+    else
+        [ -z "$(later_source "$1" "$since")" ]
+    fi
+}
 made_folders=()
+types_gone=
 for entry in "${record[@]}"; do
     path=${entry#* }
     case $entry in
     "cache "*)
-        if [ -f "$path" ] && [ ! -L "$path" ] && describes_nothing "$path"; then
+        if [ -f "$path" ] && [ ! -L "$path" ] && made_cache_goes "$path"; then
             rm -f -- "$path"
+            case $path in */mime/*) types_gone=$(dirname -- "$path") ;; esac
         fi
         ;;
     "folder "*)
@@ -73,6 +118,17 @@ for entry in "${record[@]}"; do
         ;;
     esac
 done
+# The type database's tool writes a file for each type into a folder for its
+# media type. When the database goes, so do those it wrote since the install
+# (at the install and above), and the folders they leave empty.
+if [ -n "$types_gone" ] && [ -n "$since" ]; then
+    for media in "$types_gone"/*/; do
+        media=${media%/}
+        [ -d "$media" ] && [ ! -L "$media" ] && [ "${media##*/}" != packages ] || continue
+        written=$(find "$media" -maxdepth 1 -type f -name '*.xml' -newerct "@$since" -print -delete || true)
+        [ -z "$written" ] || rmdir -- "$media" 2>/dev/null || true
+    done
+fi
 # The deepest first, so that a folder is empty when its parent is tried.
 if [ ${#made_folders[@]} -gt 0 ]; then
     printf '%s\n' "${made_folders[@]}" | awk '{ print length($0) "\t" $0 }' | sort -rn | cut -f2- |

@@ -791,10 +791,13 @@ TEST_F(EditFormTest, AFullDiskLosesNothing)
     failed(executable);
     EXPECT_EQ(Slurp(executable), "old executable");
 
-    // Closing without saving the tabs: the settings file stays as it was.
+    // Closing without saving the tabs: the settings file stays as it was,
+    // and the close, which goes on, says so as a failed save does.
     boxes.answers = { Answer::No, Answer::No };
     EXPECT_TRUE(form->close());
     EXPECT_EQ(Slurp(folder + "/Quorvatine.INI"), settings);
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    failed(folder + "/Quorvatine.INI");
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().string());

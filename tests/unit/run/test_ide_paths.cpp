@@ -107,6 +107,44 @@ TEST(IdePaths, SettingsGoToTheConfigFolderWhenTheProgramFolderCannotBeWritten)
     fs::remove_all(folder);
 }
 
+// A folder others may write is no place for one user's settings: another
+// user could make the file first, or read the recent files from it. Only a
+// folder that root or the user owns, and that neither its group nor others
+// may write, keeps them beside the program (as root, every folder can be
+// written, so the owner and the bits decide alone).
+TEST(IdePaths, SettingsStayBesideTheProgramOnlyInAFolderNobodyElseMayWrite)
+{
+    char pattern[] = "/tmp/quorvatine-paths-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    ScopedVariable configHome("XDG_CONFIG_HOME", (root + "/config").c_str());
+    const std::string configured = root + "/config/Quorvatine/Quorvatine.INI";
+    const struct {
+        const char* name;
+        mode_t mode;
+        uid_t owner; // the user's own when 0
+        bool beside;
+    } cases[] = {
+        { "own", 0755, 0, true },
+        { "shared", 01777, 0, false },
+        { "open_unsticky", 0777, 0, false },
+        { "group", 0775, 0, false },
+        { "group_only", 0770, 0, false },
+        { "anothers", 0755, 65534, false },
+    };
+    for (const auto& c : cases) {
+        const std::string folder = root + "/" + c.name;
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+        // Only root may give a folder away; another user's run skips that case.
+        if (c.owner != 0 && ::chown(folder.c_str(), c.owner, static_cast<gid_t>(-1)) != 0) continue;
+        EXPECT_EQ(IdePaths::ForExecutable(folder + "/quorvatine").settingsFile,
+            c.beside ? folder + "/Quorvatine.INI" : configured)
+            << c.name;
+    }
+    fs::remove_all(root);
+}
+
 // An installed program's folder belongs to the install: the settings go to
 // the configuration folder even when the folder can be written (as root, or
 // in a prefix of the user's own). An installed program is one its prefix's
