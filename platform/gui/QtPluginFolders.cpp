@@ -5,8 +5,6 @@
 #include <QLibraryInfo>
 #include <QStringList>
 
-#include <cstdlib>
-
 // Qt's table of hooks for tools that inspect a running program (debuggers,
 // object browsers). It is versioned, and its layout kept, so that such tools,
 // built apart from Qt, may rely on it.
@@ -63,6 +61,11 @@ thread_local bool settled = false;
 // survives them. The first object made once the application is known to Qt
 // (the platform plugins' loader, made to look for the platform) sets the
 // folders, before anything is looked for.
+//
+// No object may be made while Qt computes its list (the hook would change
+// the list under it): the one Qt could make there is the settings object of
+// a qt.conf, which the compiled one, read in OwnFolders() before the
+// construction, keeps it from making.
 void ObjectAdded(QObject* object)
 {
     if (const auto previous = reinterpret_cast<ObjectAddedHook>(previousHook)) previous(object);
