@@ -7,6 +7,7 @@
 #include "platform/ProcessStart.h"
 #include "platform/gui/QtEventLoop.h"
 #include "platform/gui/QtKeys.h"
+#include "platform/gui/QtPluginFolders.h"
 #include "platform/widgets/QtMessageBoxes.h"
 #include "runner/ExecutableImage.h"
 #include "runner/IdePaths.h"
@@ -59,7 +60,7 @@ int EnvironmentMain(int argc, char** argv)
         if (argc == 2) file = argv[1];
     }
 
-    EnvironmentApplication application(argc, argv);
+    const auto application = platform::MakeQtApplication<EnvironmentApplication>(argc, argv);
     QApplication::setApplicationName("Quorvatine");
     // Number texts never follow the user's locale.
     std::setlocale(LC_NUMERIC, "C");

@@ -7,6 +7,7 @@
 #include "platform/SystemQueries.h"
 #include "platform/gui/QtEventLoop.h"
 #include "platform/gui/QtKeys.h"
+#include "platform/gui/QtPluginFolders.h"
 #include "runner/DeferredScreen.h"
 #include "runner/WindowParts.h"
 #include "screen/ScreenForm.h"
@@ -33,11 +34,11 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 class HeadlessApplication : public platform::ApplicationHandle {
 public:
     HeadlessApplication(int& argc, char** argv)
-        : application(argc, argv)
+        : application(platform::MakeQtApplication<QApplication>(argc, argv))
     { }
 
 private:
-    QApplication application;
+    std::unique_ptr<QApplication> application;
 };
 
 std::unique_ptr<platform::ApplicationHandle> MakeApplication(int& argc, char** argv, const char* name)

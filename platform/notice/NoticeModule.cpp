@@ -1,6 +1,8 @@
 // The notice module (see platform/NoticeBox.h): a message box and nothing
 // else, built on the system's Qt Widgets alone, so that a program that cannot
 // find its window module can still say so on the desktop.
+#include "platform/gui/QtPluginFolders.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -19,7 +21,7 @@ extern "C" __attribute__((visibility("default"))) void QvShowNotice(const char* 
     static char name[] = "quorvatine";
     static char* arguments[] = { name, nullptr };
     int count = 1;
-    QApplication application(count, arguments);
+    const auto application = platform::MakeQtApplication<QApplication>(count, arguments);
     QMessageBox box(QMessageBox::Critical, BoxText(caption), BoxText(text), QMessageBox::Ok);
     box.exec();
 }
