@@ -208,8 +208,9 @@ public:
     // could not all be kept.
     bool Keep(int file, uint64_t bytes, const AnsiString& target)
     {
-        scratch = MakeKeepingFile(target, bytes);
         size = bytes;
+        if (size == 0) return true; // an empty file is put back by the truncation
+        scratch = MakeKeepingFile(target, size);
         return scratch >= 0 && CopyBytes(file, size, [this](uint64_t, std::string_view piece) {
             return WriteAll(scratch, piece.data(), piece.size());
         });
