@@ -7,8 +7,10 @@
 // Copies a file. Results: the number of bytes copied, or -1 when the source
 // cannot be read, -2 when the target cannot be made or may not be written (it
 // exists and overwrite is off, it is a folder, a link that leads nowhere, a
-// file the user may not write, or its folder refuses), -3 when reading or
-// writing failed on the way (a full disk among them).
+// file the user may not write, a link or file another user put in a shared
+// folder, or its folder refuses), -3 when reading or writing failed on the way
+// (a full disk among them, also one without room to keep the old bytes of a
+// target changed in place).
 //
 // Without overwrite the target is made anew with the source's permission bits
 // (less the umask); a failed copy removes the partial target it made.

@@ -1,6 +1,7 @@
 #include "platform/FileReplace.h"
 
 #include "platform/RegularFiles.h"
+#include "platform/SharedFolders.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,6 +9,8 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,33 +63,6 @@ bool WriteAt(int descriptor, uint64_t offset, std::string_view bytes)
         offset += static_cast<uint64_t>(put);
     }
     return true;
-}
-
-bool ReadAt(int descriptor, AnsiString& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::pread(descriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            if (got == 0) errno = EIO; // the file shrank meanwhile
-            return false;
-        }
-        done += static_cast<size_t>(got);
-    }
-    return true;
-}
-
-// The file that a write to path changes: path itself (also when it does not
-// exist yet), or the file its symbolic links lead to. Nothing when they lead
-// nowhere.
-std::optional<AnsiString> TargetOf(const AnsiString& path)
-{
-    struct stat link { };
-    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) == nullptr) return std::nullopt;
-    return AnsiString(resolved);
 }
 
 AnsiString FolderOf(const AnsiString& target)
@@ -163,19 +139,116 @@ Outcome WriteBeside(
     return Outcome::Written;
 }
 
+// Copies size bytes from a descriptor in pieces of a megabyte, handing each
+// to put with its offset.
+bool CopyBytes(int from, uint64_t size, const std::function<bool(uint64_t, std::string_view)>& put)
+{
+    constexpr size_t Piece = size_t { 1 } << 20;
+    const std::unique_ptr<char[]> buffer(new char[Piece]);
+    for (uint64_t offset = 0; offset < size;) {
+        const size_t wanted = static_cast<size_t>(std::min<uint64_t>(Piece, size - offset));
+        const ssize_t got = ::pread(from, buffer.get(), wanted, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got == 0) errno = EIO; // the file shrank meanwhile
+            return false;
+        }
+        if (!put(offset, std::string_view(buffer.get(), static_cast<size_t>(got)))) return false;
+        offset += static_cast<uint64_t>(got);
+    }
+    return true;
+}
+
+// An unnamed file with room set aside for size bytes; -1 (errno telling
+// why) when none could be had. It is made in the target's folder, on the
+// disk that is being written anyway, where the user may make one there, and
+// in the temporary folder otherwise.
+int MakeKeepingFile(const AnsiString& target, uint64_t size)
+{
+    std::vector<AnsiString> folders { FolderOf(target) };
+    if (const char* temporary = std::getenv("TMPDIR"); temporary && *temporary) folders.emplace_back(temporary);
+    folders.emplace_back("/tmp");
+    int error = 0;
+    for (const AnsiString& folder : folders) {
+        int descriptor = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        // A file system without unnamed files gets a named one, removed at
+        // once.
+        if (descriptor < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
+            AnsiString name;
+            descriptor = CreateScratch(folder + "/.quorvatine-kept", 0600, name);
+            if (descriptor >= 0) ::unlink(name.c_str());
+        }
+        if (descriptor >= 0) {
+            if (ReserveSpace(descriptor, 0, size) || errno == EOPNOTSUPP) return descriptor;
+            const int saved = errno;
+            ::close(descriptor);
+            errno = saved;
+        }
+        // Want of room is what the caller is told, if any folder lacked it.
+        if (error != ENOSPC && error != EDQUOT) error = errno;
+    }
+    errno = error;
+    return -1;
+}
+
+// The old bytes of a file that is changed in place, kept to be put back
+// when writing the new ones fails. They are kept in a scratch file, not in
+// memory: the file may be far larger than the memory a run may use.
+class KeptBytes {
+public:
+    KeptBytes() = default;
+    KeptBytes(const KeptBytes&) = delete;
+    KeptBytes& operator=(const KeptBytes&) = delete;
+    ~KeptBytes()
+    {
+        if (scratch >= 0) ::close(scratch);
+    }
+
+    // Keeps the first bytes of file; false (errno telling why) when they
+    // could not all be kept.
+    bool Keep(int file, uint64_t bytes, const AnsiString& target)
+    {
+        size = bytes;
+        if (size == 0) return true; // an empty file is put back by the truncation
+        scratch = MakeKeepingFile(target, size);
+        return scratch >= 0 && CopyBytes(file, size, [this](uint64_t, std::string_view piece) {
+            return WriteAll(scratch, piece.data(), piece.size());
+        });
+    }
+
+    // Writes the kept bytes back over the start of file, which has room
+    // for them.
+    bool PutBack(int file) const
+    {
+        return CopyBytes(
+            scratch, size, [file](uint64_t offset, std::string_view piece) { return WriteAt(file, offset, piece); });
+    }
+
+private:
+    int scratch = -1;
+    uint64_t size = 0;
+};
+
 // Changes the bytes of the file itself, so that every name it has sees them.
-// The space the new bytes need beyond the old ones is set aside first, so a
-// full disk refuses the write before anything changed; a write that fails
-// nevertheless (an I/O error, a file system that copies on write) puts the
-// old bytes back.
+// The space the new bytes need beyond the old ones is set aside and the old
+// bytes are kept first, so that a full disk refuses the write before anything
+// changed; a write that fails nevertheless (an I/O error, a file system that
+// copies on write) puts the old bytes back.
 bool WriteInPlace(
     const AnsiString& target, const ChunkReader& next, uint64_t expectedSize, const ReplaceOptions& options)
 {
-    const int descriptor = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    // O_CREAT as in a plain write's open, so that where the machine guards
+    // shared folders itself, its guard applies too; the name has no links.
+    const int descriptor
+        = ::open(target.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (descriptor < 0) return false;
     const DescriptorCloser closer(descriptor);
     struct stat status { };
     if (::fstat(descriptor, &status) != 0) return false;
+    if (!S_ISREG(status.st_mode)) {
+        errno = EINVAL;
+        return false;
+    }
     const uint64_t oldSize = static_cast<uint64_t>(status.st_size);
     // The bytes from the start that may be written without taking more space.
     uint64_t reserved = oldSize;
@@ -183,13 +256,16 @@ bool WriteInPlace(
         if (!ReserveSpace(descriptor, reserved, expectedSize - reserved)) return false;
         reserved = expectedSize;
     }
-    AnsiString before(static_cast<size_t>(oldSize), '\0');
-    if (!ReadAt(descriptor, before)) return false;
+    // The target is taken: from the first new bytes on, a failure is one of
+    // writing, also when the old bytes cannot be kept.
+    std::optional<std::string_view> chunk = next();
+    if (!chunk) return false;
+    KeptBytes kept;
+    if (!kept.Keep(descriptor, oldSize, target)) return false;
 
     bool written = true;
     uint64_t offset = 0;
-    for (;;) {
-        const std::optional<std::string_view> chunk = next();
+    for (;; chunk = next()) {
         if (!chunk) written = false;
         if (!chunk || chunk->empty()) break;
         const uint64_t end = offset + chunk->size();
@@ -204,7 +280,7 @@ bool WriteInPlace(
     written = written && ::fsync(descriptor) == 0;
     if (written) return true;
     const int saved = errno;
-    (void)WriteAt(descriptor, 0, before);
+    (void)kept.PutBack(descriptor);
     (void)::ftruncate(descriptor, static_cast<off_t>(oldSize));
     (void)::fsync(descriptor);
     errno = saved;
@@ -216,14 +292,11 @@ bool WriteInPlace(
 bool ReplaceFileFrom(
     const AnsiString& path, const ChunkReader& next, uint64_t expectedSize, const ReplaceOptions& options)
 {
-    if (path.empty()) {
-        errno = ENOENT;
-        return false;
-    }
-    const std::optional<AnsiString> target = TargetOf(path);
+    // The file the write reaches, through links that may be followed.
+    const std::optional<AnsiString> target = ResolveForWriting(path);
     if (!target) return false;
     struct stat old { };
-    const bool exists = ::stat(target->c_str(), &old) == 0;
+    const bool exists = ::lstat(target->c_str(), &old) == 0;
     if (!exists && errno != ENOENT) return false;
     if (exists) {
         if (!S_ISREG(old.st_mode)) {
@@ -231,8 +304,11 @@ bool ReplaceFileFrom(
             return false;
         }
         // The user's right to change the file, decided as the open itself
-        // decides it (modes, access lists, read-only mounts, immutable files).
-        const int probe = ::open(target->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        // decides it (modes, access lists, read-only mounts, immutable files,
+        // and the machine's own guard of shared folders, which asks for
+        // O_CREAT).
+        const int probe
+            = ::open(target->c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
         if (probe < 0) return false;
         ::close(probe);
         if (old.st_nlink > 1) return WriteInPlace(*target, next, expectedSize, options);

@@ -26,6 +26,12 @@
 // - a symbolic link is written through: the file it leads to is replaced and
 //   the link stays a link; a link that leads nowhere is refused (ENOENT), as
 //   it would otherwise become a plain file where the link was;
+// - in a sticky folder that others or the group may write (/tmp, a shared
+//   folder), a link is followed only when its owner is the user or the
+//   folder's owner, and an existing file is written only when its owner is
+//   the user or the folder's owner; anything else is refused (EACCES), as
+//   Linux refuses a plain open there when it guards such folders, whether
+//   this machine does or not (platform/SharedFolders.h);
 // - a folder is refused (EISDIR), and so is anything else that is not a
 //   regular file (EINVAL);
 // - a file under more than one name (hard links) stays one file under all of
@@ -35,9 +41,12 @@
 //   change its files but not make new ones, a name at the length limit), and
 //   when the file belongs to someone the new one could not be given to (a
 //   file the user may write but does not own): a replaced file would become
-//   the user's, and a sticky folder would refuse the replacement. Where the
-//   file system cannot set space aside, such a file is refused rather than
-//   risked (EOPNOTSUPP).
+//   the user's, and a sticky folder would refuse the replacement. The old
+//   bytes are first copied to an unnamed scratch file (beside the file, or in
+//   the temporary folder), never held in memory; without room for them the
+//   write fails (ENOSPC) before the file changed. Where the file system
+//   cannot set space aside, such a file is refused rather than risked
+//   (EOPNOTSUPP).
 namespace platform {
 
 struct ReplaceOptions {
@@ -61,8 +70,9 @@ bool ReplaceFile(const AnsiString& path, std::string_view bytes, const ReplaceOp
 // Writes what next gives as the whole new file without holding it all, for
 // files too large to keep in memory. expectedSize is the number of bytes next
 // is expected to give: a file changed in place has that much space set aside
-// before anything changes (and more as more comes), and keeps its old bytes
-// in memory to put them back. next is not called when the target is refused.
+// before anything changes (and more as more comes). next is called only once
+// the target was taken: a failure after its first call is one of writing
+// (keeping a changed file's old bytes included), not a refused target.
 bool ReplaceFileFrom(
     const AnsiString& path, const ChunkReader& next, uint64_t expectedSize, const ReplaceOptions& options = {});
 

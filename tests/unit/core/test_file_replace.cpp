@@ -98,20 +98,29 @@ TEST_F(FileReplaceTest, LinksAreKept)
 TEST_F(FileReplaceTest, AFailedWriteInPlacePutsTheOldBytesBack)
 {
     // A file size limit stops the write part-way after the space was set
-    // aside, as an I/O error would.
-    const std::string target = Write("target.bas", std::string(100, 'a'));
-    fs::create_hard_link(target, Path("second.bas"));
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old {};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const bool written = platform::ReplaceFile(target, std::string(10000, 'b'));
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, SIG_DFL);
-    EXPECT_FALSE(written);
-    EXPECT_EQ(Read(Path("second.bas")), std::string(100, 'a'));
+    // aside, as an I/O error would. The old bytes are a few bytes, and
+    // several megabytes that go back in pieces.
+    for (const size_t oldSize : { size_t { 100 }, size_t { 3 << 20 } + 5 }) {
+        std::string before(oldSize, '\0');
+        for (size_t k = 0; k < oldSize; ++k)
+            before[k] = static_cast<char>('a' + k % 23);
+        const std::string target = Write("target.bas", before);
+        fs::create_hard_link(target, Path("second.bas"));
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old {};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = oldSize + 4096;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const bool written = platform::ReplaceFile(target, std::string(oldSize + 10000, 'b'));
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, SIG_DFL);
+        EXPECT_FALSE(written) << oldSize;
+        EXPECT_TRUE(Read(Path("second.bas")) == before) << oldSize;
+        EXPECT_EQ(Names(), (std::vector<std::string> { "second.bas", "target.bas" }));
+        fs::remove(target);
+        fs::remove(Path("second.bas"));
+    }
 }
 
 TEST_F(FileReplaceTest, ANameTooLongForAScratchNameIsWrittenInPlace)
@@ -170,6 +179,94 @@ TEST_F(FileReplaceTest, AnotherUsersFileStaysHis)
         EXPECT_EQ(status.st_uid, 0u);
         EXPECT_EQ(Names(), (std::vector<std::string> { "shared.ini" }));
         fs::remove(shared);
+    }
+}
+
+// What another user may have put in a folder before the user writes
+// report.txt there: the name, how it reaches the user's own file
+// home/precious.txt, and who made it.
+struct PlantedCase {
+    const char* what;
+    mode_t folderMode;
+    enum class Entry { Link, File, LinkToLink, FolderLink } entry;
+    uid_t owner;
+    bool written;
+};
+
+constexpr uid_t Planter = 1000;
+constexpr uid_t User = 65534;
+
+const PlantedCase plantedCases[] = {
+    { "another user's link in a sticky world-writable folder", 01777, PlantedCase::Entry::Link, Planter, false },
+    { "the folder owner's link", 01777, PlantedCase::Entry::Link, 0, true },
+    { "the user's own link", 01777, PlantedCase::Entry::Link, User, true },
+    { "another user's file that anyone may write", 01777, PlantedCase::Entry::File, Planter, false },
+    { "the folder owner's file that anyone may write", 01777, PlantedCase::Entry::File, 0, true },
+    { "the user's own file", 01777, PlantedCase::Entry::File, User, true },
+    { "the user's link to another user's link", 01777, PlantedCase::Entry::LinkToLink, Planter, false },
+    { "another user's link to a folder on the way", 01777, PlantedCase::Entry::FolderLink, Planter, false },
+    { "another user's link in a sticky group-writable folder", 01775, PlantedCase::Entry::Link, Planter, false },
+    { "another user's file in a sticky group-writable folder", 01775, PlantedCase::Entry::File, Planter, false },
+    { "another user's link in a folder that is not sticky", 0777, PlantedCase::Entry::Link, Planter, true },
+    { "another user's file in a folder that is not sticky", 0777, PlantedCase::Entry::File, Planter, true },
+    { "another user's link in a sticky folder only root writes", 01755, PlantedCase::Entry::Link, Planter, true },
+};
+
+TEST_F(FileReplaceTest, SharedFoldersKeepTheProtectionsOfAPlainOpen)
+{
+    // Whatever this machine's fs.protected_symlinks and fs.protected_regular
+    // say, the write is refused or made as where both are on.
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    for (const PlantedCase& planted : plantedCases) {
+        SCOPED_TRACE(planted.what);
+        const std::string shared = Path("shared");
+        const std::string home = Path("home");
+        fs::create_directory(shared);
+        fs::create_directory(home);
+        // The group case lets the user in through his group.
+        ASSERT_EQ(::chown(shared.c_str(), 0, User), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), planted.folderMode), 0);
+        ASSERT_EQ(::chown(home.c_str(), User, User), 0);
+        const std::string precious = Write("home/precious.txt", "precious\n", 0644);
+        ASSERT_EQ(::chown(precious.c_str(), User, User), 0);
+
+        // The name the user writes, and the file whose bytes it would change.
+        std::string name = shared + "/report.txt";
+        std::string changed = precious;
+        switch (planted.entry) {
+        case PlantedCase::Entry::Link:
+            fs::create_symlink(precious, name);
+            break;
+        case PlantedCase::Entry::File:
+            Write("shared/report.txt", "his\n", 0666);
+            changed = name;
+            break;
+        case PlantedCase::Entry::LinkToLink:
+            // The user's own link is followed; the one it leads to is not.
+            fs::create_symlink(precious, name);
+            fs::create_symlink(name, home + "/mine.txt");
+            ASSERT_EQ(::lchown((home + "/mine.txt").c_str(), User, User), 0);
+            name = home + "/mine.txt";
+            break;
+        case PlantedCase::Entry::FolderLink:
+            fs::create_symlink(home, shared + "/dir");
+            name = shared + "/dir/precious.txt";
+            break;
+        }
+        const std::string plantedName
+            = planted.entry == PlantedCase::Entry::FolderLink ? shared + "/dir" : shared + "/report.txt";
+        ASSERT_EQ(::lchown(plantedName.c_str(), planted.owner, planted.owner), 0);
+        const std::string before = Read(changed);
+
+        EXPECT_TRUE(AsOtherUser([&] {
+            errno = 0;
+            const bool written = platform::ReplaceFile(name, "new\n");
+            return planted.written ? written : !written && errno == EACCES;
+        }));
+        EXPECT_EQ(Read(changed), planted.written ? "new\n" : before);
+        EXPECT_EQ(fs::is_symlink(plantedName), planted.entry != PlantedCase::Entry::File);
+        fs::remove_all(shared);
+        fs::remove_all(home);
     }
 }
 

@@ -110,6 +110,25 @@ TEST_F(FileCopyTest, LinksAreFollowedAndKept)
         Names(), (std::vector<std::string> { "dangling.txt", "link.txt", "second.txt", "src.txt", "target.txt" }));
 }
 
+TEST_F(FileCopyTest, WhatAnotherUserPlantedInASharedFolderIsRefused)
+{
+    // In a sticky folder everyone may write, uid 1000 has put a link to the
+    // user's own file, and a file of his own that anyone may write.
+    ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+    const std::string precious = Write("precious.txt", "precious\n", 0644);
+    ASSERT_EQ(::chown(precious.c_str(), 65534, 65534), 0);
+    fs::create_symlink(precious, Path("report.txt"));
+    ASSERT_EQ(::lchown(Path("report.txt").c_str(), 1000, 1000), 0);
+    const std::string his = Write("his.txt", "his\n", 0666);
+    ASSERT_EQ(::chown(his.c_str(), 1000, 1000), 0);
+
+    EXPECT_TRUE(CopyAsOtherUser(Path("report.txt"), TargetRefused));
+    EXPECT_TRUE(CopyAsOtherUser(his, TargetRefused));
+    EXPECT_EQ(Read(precious), "precious\n");
+    EXPECT_EQ(Read(his), "his\n");
+    EXPECT_TRUE(fs::is_symlink(Path("report.txt")));
+}
+
 TEST_F(FileCopyTest, AnExistingTargetKeepsItsModeAndANewOneTakesTheSources)
 {
     const std::string target = Write("target.txt", "old\n", 0600);
@@ -162,6 +181,23 @@ TEST_F(FileCopyTest, AFolderOrAFullDiskLeavesTheTargetAsItWas)
         EXPECT_EQ(Read(Path("second.txt")), "old\n");
     }
     EXPECT_EQ(Names(), (std::vector<std::string> { "linked.txt", "second.txt", "src.txt", "sub", "target.txt" }));
+}
+
+TEST_F(FileCopyTest, WithoutRoomToKeepTheOldBytesATargetChangedInPlaceIsKept)
+{
+    // A file with two names is changed in place, its old bytes kept aside
+    // first: room for the new bytes but not for the old ones fails the copy
+    // before the target changed.
+    const std::string old(100, 'o');
+    const std::string linked = Write("linked.txt", old);
+    fs::create_hard_link(linked, Path("second.txt"));
+    {
+        FullDisk disk(50);
+        EXPECT_EQ(FileCopy::Copy(source, linked, true), CopyFailed);
+    }
+    EXPECT_EQ(Read(Path("second.txt")), old);
+    EXPECT_EQ(fs::hard_link_count(linked), 2u);
+    EXPECT_EQ(Names(), (std::vector<std::string> { "linked.txt", "second.txt", "src.txt" }));
 }
 
 TEST_F(FileCopyTest, ALargeFileIsCopiedWhole)

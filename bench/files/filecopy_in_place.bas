@@ -1,0 +1,1 @@
+print filecopy("large.bin", "linked.bin", 1)
