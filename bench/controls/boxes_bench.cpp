@@ -1,8 +1,9 @@
 // Times the boxes a program opens on a text of one long line: the message form
 // showing a text (stringbox, msgbox) and a file (textbox), with and without
-// its wrap, and the message box (errmsg). Each time runs from the call until
-// the box has painted itself once, on a form made for it as a run's first box
-// is. Target: below 1 s each for a line of 1 MiB.
+// its wrap, the input dialog's initial text and the message box (errmsg).
+// Each time runs from the call until the box has painted itself once, on a
+// form made for it as a run's first box is. Target: below 1 s each for a line
+// of 1 MiB.
 //
 // Usage: bench_boxes [KIB]   (the line's length, 1024 by default; under the
 // offscreen platform, or with DISPLAY and QT_QPA_PLATFORM=xcb in real windows)
@@ -89,6 +90,11 @@ int main(int argc, char** argv)
         const double ms = TimeUntilPainted([&] { dialogs.ShowMessageForm(request); });
         std::printf("%-22s %10.1f %8d\n", c.name, ms, 1000);
         std::fflush(stdout);
+    }
+    {
+        QtDialogs dialogs;
+        const double ms = TimeUntilPainted([&] { dialogs.AskInput(-1, -1, "long", line, 0); });
+        std::printf("%-22s %10.1f %8d\n", "input", ms, 1000);
     }
     platform::QtMessageBoxes boxes;
     const double ms = TimeUntilPainted([&] { boxes.show(line, "long", 0); });
