@@ -84,12 +84,10 @@ TMessageForm::TMessageForm(QWidget* parent)
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setFont(QFont(QStringLiteral("Courier New"), 10));
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo2 = new QTextEdit(this);
     Memo2->setObjectName(QStringLiteral("Memo2"));
     Memo2->setReadOnly(true);
     Memo2->setFont(QFont(QStringLiteral("Times New Roman"), 10));
-    Memo2->setLineWrapMode(QTextEdit::NoWrap);
     Memo2->hide();
     layout->addWidget(Memo1);
     layout->addWidget(Memo2);
