@@ -2,9 +2,11 @@
 
 #include "platform/RichText.h"
 #include "platform/gui/QtText.h"
+#include "screen/controls/LineBreakRuns.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <utility>
 
 namespace {
 
@@ -29,6 +32,29 @@ QSize DesktopSize(const QWidget& widget)
 {
     const QScreen* screen = widget.screen() ? widget.screen() : QGuiApplication::primaryScreen();
     return screen ? screen->size() : QSize(1024, 768);
+}
+
+// Puts a text into one of the form's memos, wrapped or not. The wrap is set
+// before the text goes in: laying a text out again under another wrap costs
+// as much as laying it out at first. A wrapped text breaks at word
+// boundaries, but where it holds a run without a break that would span more
+// than a few lines it breaks anywhere instead: Qt lays such a run out in time
+// that grows with its length times the lines it spans, minutes for a line of
+// a megabyte. The choice is made for the width the memo has now and kept when
+// the user resizes the form: a run that may break at word boundaries is at
+// most a few lines of a form no wider than the desktop, too short to be slow
+// at any width.
+template <typename MemoWidget> void ShowText(MemoWidget& memo, const QString& text, bool wrap)
+{
+    // The text shown before is not laid out again under the new wrap.
+    memo.clear();
+    const bool anywhere
+        = wrap && LongestUnbreakableRun(text) > WordBoundaryRunLimit(memo.viewport()->width(), memo.fontMetrics());
+    memo.setWordWrapMode(anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    memo.setLineWrapMode(wrap ? MemoWidget::WidgetWidth : MemoWidget::NoWrap);
+    memo.setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    memo.setPlainText(text);
+    memo.moveCursor(QTextCursor::Start);
 }
 
 } // namespace
@@ -91,7 +117,8 @@ void TMessageForm::Fill(const platform::MessageFormRequest& request)
     height = request.height;
     wordWrap = request.wordWrap;
     rtfFile = request.rtfFile;
-    if (mode == 1) Memo1->setPlainText(platform::toQString(request.text));
+    // Memo1 takes the text when the activation has set its wrap.
+    if (mode == 1) pendingText = platform::toQString(request.text);
 }
 
 void TMessageForm::FormActivate()
@@ -119,22 +146,18 @@ void TMessageForm::FormActivate()
     Ok_B->setFocus();
     if (wordWrap == -1) wordWrap = 0;
     const bool wrap = wordWrap != 0;
+    // The memo shown gets its width before its text is measured against it.
+    Memo1->setVisible(mode == 1);
+    Memo2->setVisible(mode != 1);
+    layout()->activate();
     if (mode == 1) {
-        Memo2->hide();
-        Memo1->show();
-        Memo1->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-        Memo1->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-        Memo1->moveCursor(QTextCursor::Start);
+        // Shown again without a new text, it shows the same one.
+        ShowText(*Memo1, pendingText ? *std::exchange(pendingText, std::nullopt) : Memo1->toPlainText(), wrap);
     } else {
-        Memo1->hide();
-        Memo2->show();
         platform::MessageFormRequest file;
         file.mode = mode;
         file.rtfFile = rtfFile;
-        Memo2->setPlainText(platform::toQString(platform::MessageFormText(file)));
-        Memo2->setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
-        Memo2->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-        Memo2->moveCursor(QTextCursor::Start);
+        ShowText(*Memo2, platform::toQString(platform::MessageFormText(file)), wrap);
     }
     wordWrap = -1;
 }

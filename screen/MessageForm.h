@@ -5,6 +5,9 @@
 #include <QDialog>
 #include <QRect>
 #include <QSize>
+#include <QString>
+
+#include <optional>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -38,7 +41,8 @@ public:
     int wordWrap = -1;
     AnsiString rtfFile;
 
-    // Takes the fields from a request (the text into Memo1 in mode 1).
+    // Takes the fields from a request (in mode 1 the text for Memo1, which
+    // the activation puts in once it has set the wrap).
     void Fill(const platform::MessageFormRequest& request);
     // Lays the form out for the fields and resets the one-shot ones.
     void FormActivate();
@@ -56,4 +60,7 @@ protected:
 
 private:
     void Finish(int answer);
+
+    // The text Fill took for Memo1, until the activation puts it in.
+    std::optional<QString> pendingText;
 };

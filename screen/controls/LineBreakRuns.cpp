@@ -1,5 +1,6 @@
 #include "screen/controls/LineBreakRuns.h"
 
+#include <QFontMetrics>
 #include <QString>
 #include <QTextBoundaryFinder>
 
@@ -19,4 +20,11 @@ int LongestUnbreakableRun(const QString& text)
         previous = at;
     }
     return static_cast<int>(std::min<qsizetype>(longest, INT_MAX));
+}
+
+int WordBoundaryRunLimit(int lineWidth, const QFontMetrics& metrics)
+{
+    constexpr int linesPerRun = 8;
+    const int characterWidth = std::max(metrics.averageCharWidth(), 1);
+    return linesPerRun * std::max(lineWidth, characterWidth) / characterWidth;
 }

@@ -71,11 +71,7 @@ int Memo::LineIndex(int n) const
 
 int Memo::RunLimit() const
 {
-    // Laying out a run costs about its length times the lines it spans; up to
-    // this many lines that stays a small multiple of breaking it anywhere.
-    constexpr int linesPerRun = 8;
-    const int characterWidth = std::max(fontMetrics().averageCharWidth(), 1);
-    return linesPerRun * std::max(viewport()->width(), characterWidth) / characterWidth;
+    return WordBoundaryRunLimit(viewport()->width(), fontMetrics());
 }
 
 void Memo::FitWrapMode(int longestRun, WrapStep step)

@@ -80,11 +80,13 @@ TEST(MessageForm, OneShotPlacementAndTheButtonPressed)
     EXPECT_EQ(form.left, -1);
     EXPECT_EQ(form.wordWrap, -1);
 
-    // The position was for one showing only: the next is centred.
+    // The position was for one showing only: the next is centred, with the
+    // same text.
     WhenShown([&] { form.Cancel_B->click(); });
     form.exec();
     EXPECT_EQ(form.result, 0);
     EXPECT_NE(form.geometry().topLeft(), QPoint(20, 10));
+    EXPECT_EQ(form.Memo1->toPlainText(), "one\ntwo");
 
     WhenShown([&] { form.reject(); });
     form.Fill(request);
