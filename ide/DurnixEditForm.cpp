@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -514,10 +515,27 @@ void TDurnixEditForm::closeEvent(QCloseEvent* event)
         QCoreApplication::exit(endStatus);
 }
 
+void TDurnixEditForm::CloseOnSignal()
+{
+    closingOnSignal = true;
+    // A box on the screen (the run's or the editor's) would hold the close
+    // until someone answered it, and nobody may be there to: each is
+    // dismissed as by Escape. A run that asked gets no answer and stops at
+    // its next statement.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible() && dialog->isModal())
+            dialog->reject();
+    close();
+}
+
 bool TDurnixEditForm::CloseWindowQuery()
 {
     if (!quitting) {
-        for (int k = TabCount() - 1; k >= 0; --k) {
+        // Unsaved edits are given up without a question when a signal ends
+        // the environment: whoever sent it wants the process gone and may
+        // not be at the screen, and a question would keep the process (and
+        // anything it holds) alive until answered.
+        for (int k = TabCount() - 1; k >= 0 && !closingOnSignal; --k) {
             if (!CloseCurrentTab()) {
                 SelectTab(current);
                 Memo1->setFocus();

@@ -52,6 +52,10 @@ public:
     // Another program destroyed the window: taken as a close, with its
     // questions; a close refused brings the window back.
     void WindowDestroyed();
+    // A termination signal came: the run (if any) stops as by Stop and the
+    // editor closes as by File > Exit, but asks nothing (see
+    // platform/Termination.h).
+    void CloseOnSignal();
 
     // --- File commands ---
     void NewClick();
@@ -232,6 +236,8 @@ private:
     bool running = false;
     bool closeAfterRun = false;
     bool quitting = false;
+    // Set by a termination signal: the close asks no question.
+    bool closingOnSignal = false;
     // The status the process ends with when the editor closes.
     int endStatus = 0;
     bool bringScreenToFront = false;

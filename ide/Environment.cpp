@@ -13,6 +13,8 @@
 #include "ide/ProcessLifetime.h"
 #include "ide/VTableForm.h"
 #include "interpreter/RunHooks.h"
+#include "platform/EventLoop.h"
+#include "platform/Termination.h"
 #include "screen/ScreenForm.h"
 
 #include <QApplication>
@@ -54,10 +56,14 @@ Environment::Environment(const IdePaths& paths, const AnsiString& commandLine, I
     ProcessLifetime::Keeper* keeper = lifetime.get();
     editor->onEnd = [keeper](int status) { keeper->End(status); };
     editor->onRunFinished = [keeper] { keeper->ReviewSoon(); };
+    // A termination signal closes the environment, idle or running: the
+    // signal is seen from the event loop, so it wakes an idle editor too.
+    terminationWatch = platform::WatchTermination([form] { form->CloseOnSignal(); });
 }
 
 Environment::~Environment()
 {
+    terminationWatch.reset();
     lifetime.reset();
     RunHooks::SetDebugger(nullptr);
     RunHooks::SetEmail(nullptr);

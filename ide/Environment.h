@@ -17,6 +17,9 @@ class DebugWindowHook;
 namespace ProcessLifetime {
 class Keeper;
 }
+namespace platform {
+class ReadWatch;
+}
 
 // The environment's windows, made once the application object exists and
 // wired to each other: the editor, the run-time screen, the about box, the debug, variables,
@@ -50,4 +53,5 @@ private:
     std::unique_ptr<DebugWindowHook> debugHook;
     std::unique_ptr<TCodesHelpForm> helpWindow;
     std::unique_ptr<ProcessLifetime::Keeper> lifetime;
+    std::unique_ptr<platform::ReadWatch> terminationWatch;
 };

@@ -9,6 +9,7 @@ void ProcessMessages()
 {
     DoIdleWork();
     if (EventLoop* loop = applicationLoop()) loop->ProcessPending();
+    StopRunOnTermination();
 }
 
 void WaitForEvents(int maxMilliseconds)

@@ -1,6 +1,7 @@
 #include "platform/Waits.h"
 #include "platform/Application.h"
 #include "platform/EventLoop.h"
+#include "platform/Termination.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,7 +21,7 @@ constexpr WaitClock::duration SleptTail = milliseconds(2);
 // An event wait is asked to wake this much before the deadline.
 constexpr WaitClock::duration EventWakeMargin = milliseconds(1);
 
-const bool* runStopFlag = nullptr;
+bool* runStopFlag = nullptr;
 
 bool RunStopped()
 {
@@ -84,12 +85,14 @@ public:
             loop->WaitForEvents(std::max<milliseconds>(timeout, milliseconds(1)));
         else
             std::this_thread::sleep_for(timeout);
+        StopRunOnTermination();
     }
 
     void ProcessPending() override
     {
         DoIdleWork();
         if (EventLoop* loop = applicationLoop()) loop->ProcessPending();
+        StopRunOnTermination();
     }
 
     void Sleep(WaitClock::duration span) override
@@ -171,9 +174,14 @@ bool WaitMs(int64_t ms, const bool* stop, WaitOptions options)
     return !WaitUntil(DeadlineAfterMs(ms), stopped, options);
 }
 
-void setRunStopFlag(const bool* flag)
+void setRunStopFlag(bool* flag)
 {
     runStopFlag = flag;
+}
+
+void StopRunOnTermination()
+{
+    if (runStopFlag && TerminationSignal() != 0) *runStopFlag = true;
 }
 
 int ReadByteWaiting(FILE* in)

@@ -74,8 +74,15 @@ WaitClock::time_point DeadlineAfterMs(int64_t ms, WaitServices& services = realW
 bool WaitMs(int64_t ms, const bool* stop, WaitOptions options = {});
 
 // The stop flag of the run in progress (null between runs), for the waits
-// that the run's own code does not see: a line of input not typed yet.
-void setRunStopFlag(const bool* flag);
+// that the run's own code does not see (a line of input not typed yet), and
+// for a termination signal to stop the run as Stop does.
+void setRunStopFlag(bool* flag);
+
+// Sets the run's stop flag once a termination signal came (see
+// platform/Termination.h). The event pump calls it wherever it processes
+// events, so that a run computing (at its event ticks) and a run waiting (at
+// every slice of its wait) both see the signal within a few milliseconds.
+void StopRunOnTermination();
 
 // The next byte of `in` (may be null), waiting on events while none has
 // arrived: EOF at the end of the input, on a read error, and once the run's

@@ -7,6 +7,7 @@
 #include "interpreter/RunHooks.h"
 #include "platform/ModuleFiles.h"
 #include "platform/NoticeBox.h"
+#include "platform/Termination.h"
 #include "runner/ExecutableImage.h"
 #include "runner/HeadlessRun.h"
 #include "runner/IdePaths.h"
@@ -42,9 +43,9 @@ int RunAppendedProgramHeadless(int argc, char** argv, const AnsiString& executab
     return static_cast<int>(ended ? ProgramRunner::Status::Ended : ProgramRunner::Status::RunTimeError);
 }
 
-} // namespace
-
-int LaunchMain(int argc, char** argv)
+// Starts the environment, the headless runner or a stand-alone executable's
+// run, as the arguments and the executable ask.
+int LaunchFor(int argc, char** argv)
 {
     const AnsiString executable = IdePaths::RunningExecutable();
     const bool compiled = !ExecutableImage::IsIdeExecutable(executable);
@@ -72,4 +73,17 @@ int LaunchMain(int argc, char** argv)
     static platform::NoticeMessageBoxes notices;
     platform::setMessageBoxes(&notices);
     return Window().environmentMain(argc, argv);
+}
+
+} // namespace
+
+int LaunchMain(int argc, char** argv)
+{
+    // A termination signal stops the run as Stop does, in every kind of run;
+    // once the run has let go of its ports and files and the environment has
+    // closed, the process ends by that signal.
+    platform::InstallTerminationHandlers();
+    const int status = LaunchFor(argc, argv);
+    platform::EndIfTerminated();
+    return status;
 }

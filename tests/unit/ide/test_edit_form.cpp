@@ -860,6 +860,32 @@ TEST_F(EditFormTest, ClosingDuringARunStopsItFirst)
     EXPECT_FALSE(form->isVisible());
 }
 
+// A termination signal closes the editor with no question, whether idle or
+// running a program (the run stops first), even with unsaved edits and a box
+// on the screen; the settings are saved as at any close.
+TEST_F(EditFormTest, ASignalClosesWithoutAQuestion)
+{
+    const std::string path = Write("loop.bas", "n = 0\nwhile 1\nn = n + 1\nwend\n");
+    for (const bool running : { false, true }) {
+        SCOPED_TRACE(running ? "running" : "idle");
+        std::remove((folder + "/Quorvatine.INI").c_str());
+        Start();
+        Type("unsaved");
+        ASSERT_TRUE(form->OpenFile(path, false));
+        boxes.shown.clear();
+        if (running) {
+            QTimer::singleShot(50, form.get(), [this] { form->CloseOnSignal(); });
+            form->Run1Click();
+            Process();
+        } else {
+            form->CloseOnSignal();
+        }
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_TRUE(std::filesystem::exists(folder + "/Quorvatine.INI"));
+    }
+}
+
 TEST_F(EditFormTest, ClosingEndsAWaitInTheDebugWindow)
 {
     const std::string path = Write("steps.bas", "stepping\nprint 1\nprint 2\n");
