@@ -24,6 +24,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 
+#include <cstdio>
 #include <ctime>
 #include <unistd.h>
 
@@ -360,9 +361,14 @@ void TDurnixEditForm::SaveSettings()
 {
     // The old file stays whole (a full disk, a folder gone read-only); the
     // user learns that this session's settings are not kept, once, and the
-    // close goes on when the box is closed.
+    // close goes on when the box is closed. A close that a signal asked for
+    // says it on standard error instead: nobody may be there to close a box.
     if (IdeSettingsFile::Save(paths.settingsFile, CollectSettings())) return;
-    Box("Could not create the file " + paths.settingsFile, errorCaption, MessageFlags::IconError);
+    const AnsiString message = "Could not create the file " + paths.settingsFile;
+    if (closingOnSignal)
+        std::fprintf(stderr, "quorvatine: %s\n", message.c_str());
+    else
+        Box(message, errorCaption, MessageFlags::IconError);
 }
 
 bool TDurnixEditForm::SaveClick()

@@ -884,6 +884,15 @@ TEST_F(EditFormTest, ASignalClosesWithoutAQuestion)
         EXPECT_TRUE(boxes.shown.empty());
         EXPECT_TRUE(std::filesystem::exists(folder + "/Quorvatine.INI"));
     }
+    // A settings save that fails then shows no box either: the close goes on.
+    Start();
+    {
+        FullDisk disk(3);
+        boxes.shown.clear();
+        form->CloseOnSignal();
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_TRUE(boxes.shown.empty());
+    }
 }
 
 TEST_F(EditFormTest, ClosingEndsAWaitInTheDebugWindow)
