@@ -1,4 +1,5 @@
 #include "tests/support/RunHarness.h"
+#include "tests/support/ShownLines.h"
 
 #include "screen/ScreenForm.h"
 #include "screen/controls/Memo.h"
@@ -72,16 +73,7 @@ Memo& NewMemo300()
 std::vector<QString> ShownLines(Memo& memo)
 {
     QApplication::processEvents();
-    const QTextBlock block = memo.document()->firstBlock();
-    memo.document()->documentLayout()->blockBoundingRect(block); // lays the block out
-    // The block's text is made anew on every call: taken once, not once a line.
-    const QString text = block.text();
-    std::vector<QString> lines;
-    for (int k = 0; k < block.layout()->lineCount(); ++k) {
-        const QTextLine line = block.layout()->lineAt(k);
-        lines.push_back(text.mid(line.textStart(), line.textLength()));
-    }
-    return lines;
+    return ShownLines(memo.document());
 }
 
 // Ordinary text wraps at its blanks, also once a long run has come and gone;

@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 #include "screen/MessageForm.h"
+#include "tests/support/ShownLines.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
@@ -37,20 +38,6 @@ QAbstractScrollArea* ShownMemo(TMessageForm& form, int mode)
 QTextDocument* Document(TMessageForm& form, int mode)
 {
     return mode == 1 ? form.Memo1->document() : form.Memo2->document();
-}
-
-// The texts of the lines the first paragraph is shown in.
-std::vector<QString> ShownLines(QTextDocument* document)
-{
-    const QTextBlock block = document->firstBlock();
-    document->documentLayout()->blockBoundingRect(block); // lays the block out
-    const QString text = block.text();
-    std::vector<QString> lines;
-    for (int k = 0; k < block.layout()->lineCount(); ++k) {
-        const QTextLine line = block.layout()->lineAt(k);
-        lines.push_back(text.mid(line.textStart(), line.textLength()));
-    }
-    return lines;
 }
 
 // Shows the form as a box does, painted once before OK closes it; the lines
