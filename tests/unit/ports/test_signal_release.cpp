@@ -1,4 +1,6 @@
+#include "tests/support/ProgramCopy.h"
 #include "tests/support/PtyPeer.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +35,15 @@ constexpr uid_t Nobody = 65534;
 // window (off screen), or the environment with no program at all.
 enum class Mode { Headless, Window, IdleEnvironment };
 
-// The built program run as a user without root's rights (root passes the
-// exclusive hold of a line, so only another user meets it), with COM1 on the
-// test's pseudo-terminal and its settings in `home`. Its standard input is a
-// pipe the test holds open and never writes, so that an input waits.
+// A copy of the built program (`executable`) run as a user without root's
+// rights (root passes the exclusive hold of a line, so only another user
+// meets it), with COM1 on the test's pseudo-terminal and its settings in
+// `home`. Its standard input is a pipe the test holds open and never writes,
+// so that an input waits.
 class ProgramRun {
 public:
-    ProgramRun(Mode mode, const std::string& program, const std::string& slave, const std::string& home)
+    ProgramRun(Mode mode, const std::string& executable, const std::string& program, const std::string& slave,
+        const std::string& home)
     {
         int out[2];
         int in[2];
@@ -58,10 +62,10 @@ public:
         for (std::string& setting : settings)
             environment.push_back(setting.data());
         environment.push_back(nullptr);
-        std::string executable = QV_IDE_EXECUTABLE;
+        std::string command = executable;
         std::string headless = "--headless";
         std::string file = program;
-        std::vector<char*> arguments = { executable.data() };
+        std::vector<char*> arguments = { command.data() };
         if (mode == Mode::Headless) arguments.push_back(headless.data());
         if (mode != Mode::IdleEnvironment) arguments.push_back(file.data());
         arguments.push_back(nullptr);
@@ -80,7 +84,7 @@ public:
             ::sigprocmask(SIG_SETMASK, &none, nullptr);
             ::dup2(in[0], 0);
             ::dup2(out[1], 1);
-            ::execve(executable.c_str(), arguments.data(), environment.data());
+            ::execve(command.c_str(), arguments.data(), environment.data());
             ::_exit(127);
         }
         ::close(out[1]);
@@ -161,6 +165,12 @@ protected:
         const std::string runtime = folder + "/runtime";
         ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
         ASSERT_EQ(::chown(runtime.c_str(), Nobody, Nobody), 0);
+        // The other user cannot reach the build folder when the checkout lies
+        // in a folder closed to others: he runs a copy, in a folder of its own
+        // that only its owner may write (else its modules are not trusted).
+        ASSERT_EQ(::chmod(programFolder.Path().c_str(), 0755), 0);
+        executable = CopyBuiltProgram(QV_IDE_EXECUTABLE, programFolder.Path());
+        ASSERT_FALSE(executable.empty());
     }
     void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
 
@@ -192,6 +202,8 @@ protected:
 
     PtyPeer peer;
     std::string folder;
+    const ScratchFolder programFolder { "qv-signal-program", ScratchReach::OtherUsers };
+    std::string executable;
 };
 
 // Each signal that ends a run from outside, headless and in the window, while
@@ -229,7 +241,7 @@ TEST_F(SignalRelease, ARunEndedBySignalLetsGoOfTheLine)
             std::string("setcommport 1\no = filecreate(\"open.txt\")\nw = fileclose(o)\n"
                         "h = filecreate(\"kept.txt\")\nw = filewrite(h, \"written\")\n")
                 + c.wait + "print \"not stopped\"\n");
-        ProgramRun run(c.mode, program, peer.SlavePath(), folder);
+        ProgramRun run(c.mode, executable, program, peer.SlavePath(), folder);
         ASSERT_TRUE(run.Started());
         ASSERT_TRUE(AwaitFile("open.txt", 60s)) << "the run did not open the line";
         std::this_thread::sleep_for(1s);
@@ -239,7 +251,7 @@ TEST_F(SignalRelease, ARunEndedBySignalLetsGoOfTheLine)
         EXPECT_EQ(run.ReadToEnd(), "");
         EXPECT_NE(Read("kept.txt").find("written"), std::string::npos) << "the file holds: " << Read("kept.txt");
 
-        ProgramRun second(Mode::Headless, next, peer.SlavePath(), folder);
+        ProgramRun second(Mode::Headless, executable, next, peer.SlavePath(), folder);
         ASSERT_TRUE(second.Started());
         const int secondStatus = second.Wait(60s);
         EXPECT_EQ(second.ReadToEnd(), "open again\n");
@@ -255,7 +267,7 @@ TEST_F(SignalRelease, AnIdleEnvironmentClosesOnASignal)
     for (const int signal : { SIGTERM, SIGHUP }) {
         SCOPED_TRACE(::strsignal(signal));
         std::system(("rm -rf '" + folder + "/config'").c_str());
-        ProgramRun run(Mode::IdleEnvironment, {}, peer.SlavePath(), folder);
+        ProgramRun run(Mode::IdleEnvironment, executable, {}, peer.SlavePath(), folder);
         ASSERT_TRUE(run.Started());
         // The settings folder is made as the environment starts.
         ASSERT_TRUE(AwaitFile("config/Quorvatine", 60s));

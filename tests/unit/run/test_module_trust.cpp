@@ -2,6 +2,7 @@
 #include "platform/TrustedFiles.h"
 #include "runner/ExecutableImage.h"
 #include "tests/support/OtherUser.h"
+#include "tests/support/ProgramCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -402,11 +403,8 @@ TEST_F(ModuleTrust, AGroupThatIsAnotherAccountsPrimaryGroupIsShared)
 TEST_F(ModuleTrust, AnotherUsersProgramRunsWithItsOwnModules)
 {
     const std::string folder = Folder("teacher", 0755);
-    const std::string built = fs::path(QV_IDE_EXECUTABLE).parent_path();
-    const std::string environment = folder + "/quorvatine";
-    fs::copy_file(QV_IDE_EXECUTABLE, environment);
-    for (const char* module : { "libqv_window.so", "libqelm.so" })
-        fs::copy_file(built + "/" + module, folder + "/" + module);
+    const std::string environment = CopyBuiltProgram(QV_IDE_EXECUTABLE, folder);
+    ASSERT_FALSE(environment.empty());
     // Made with the copy: where it was made is where its modules lie.
     const std::string executable = folder + "/app";
     ASSERT_TRUE(ExecutableImage::CreateExecutable(environment, executable,

@@ -1,4 +1,5 @@
 #include "tests/support/OtherUser.h"
+#include "tests/support/ProgramCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -84,9 +85,7 @@ protected:
         shared = root + "/shared";
         fs::create_directory(shared);
         ::chmod(shared.c_str(), 01777);
-        const fs::path built = fs::path(QV_IDE_EXECUTABLE).parent_path();
-        for (const char* file : { "quorvatine", "libqv_window.so", "libqv_media.so", "libqv_audio.so" })
-            fs::copy_file(built / file, shared + "/" + file);
+        ASSERT_FALSE(CopyBuiltProgram(QV_IDE_EXECUTABLE, shared).empty());
 
         // The stub plugins, where the other user can read them.
         stubs = root + "/stubs";
