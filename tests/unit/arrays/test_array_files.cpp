@@ -1,3 +1,4 @@
+#include "tests/support/ScratchFolder.h"
 #include "tests/unit/arrays/ArrayFixture.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 using arraytest::Done;
 using arraytest::Dump;
@@ -15,13 +15,7 @@ namespace {
 
 class ArrayFiles : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder = std::filesystem::temp_directory_path() / ("qv_array_files_" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        file = (folder / "a.qva").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void SetUp() override { file = (folder / "a.qva").string(); }
 
     std::string Read() const
     {
@@ -36,7 +30,8 @@ protected:
         out << bytes;
     }
 
-    std::filesystem::path folder;
+    const ScratchFolder scratch { "qv-array-files" };
+    const std::filesystem::path folder = scratch.Path();
     std::string file;
     Arrays_Class arrays;
 };

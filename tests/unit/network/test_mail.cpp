@@ -2,6 +2,7 @@
 #include "devices/SmtpClient.h"
 #include "ide/EmailForm.h"
 #include "tests/support/QtTestApplication.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -315,9 +316,8 @@ TEST(MailText, AnAttachmentThatIsNoRegularFileIsMissing)
 {
     // A pipe nobody writes would block the composing for ever, a device
     // never end; both are reported as the missing attachment.
-    char folder[] = "/tmp/qv-mail-pipe-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    const AnsiString pipe = AnsiString(folder) + "/pipe";
+    const ScratchFolder folder("qv-mail-pipe");
+    const AnsiString pipe = folder.Path("pipe");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     for (const AnsiString& path : { pipe, AnsiString("/dev/zero") }) {
         MailSettings mail;
@@ -328,6 +328,4 @@ TEST(MailText, AnAttachmentThatIsNoRegularFileIsMissing)
         EXPECT_FALSE(MailText::Compose(mail, 0, message, missing)) << path;
         EXPECT_EQ(missing, path);
     }
-    ::unlink(pipe.c_str());
-    ::rmdir(folder);
 }

@@ -1,4 +1,5 @@
 #include "tests/support/RunHarness.h"
+#include "tests/support/ScratchFolder.h"
 
 #include "pictures/JpegCodec.h"
 #include "pictures/PictureFiles.h"
@@ -119,18 +120,20 @@ TEST(ArrayPictures, ScreenToArrayAndBackIsExact)
 
 TEST(ArrayPictures, ErrorsOfTheArrayStatements)
 {
+    const ScratchFolder scratch("qv-pictures");
+    const std::string folder = scratch.Path();
     struct Case {
-        const char* program;
+        std::string program;
         int error;
     };
     const Case cases[] = {
         { "mwritebmp nosuch\n", 72 },
         { "dim a[3]\nmwritebmp a\n", 69 },
-        { "dim a[0, 3]\nmwritebmp a, \"/tmp/qv-pictures-zero\"\n", 87 },
-        { "mreadbmp a, \"/tmp/qv-pictures-no-such\"\n", 87 },
+        { "dim a[0, 3]\nmwritebmp a, \"" + folder + "/zero\"\n", 87 },
+        { "mreadbmp a, \"" + folder + "/no-such\"\n", 87 },
         { "copyscr 1024\n", 87 },
-        { "bmpstats s, \"/tmp/qv-pictures-no-such\"\n", 87 },
-        { "tobmp \"/tmp/qv-pictures-no-such.jpg\"\n", 87 },
+        { "bmpstats s, \"" + folder + "/no-such\"\n", 87 },
+        { "tobmp \"" + folder + "/no-such.jpg\"\n", 87 },
         { "readbmp 5\n", 32 },
         { "flipcb 1\n", 0 },
     };
@@ -161,26 +164,27 @@ TEST(ArrayPictures, StoredScreenBlocks)
 TEST(StretchedPictures, FillTheRectangleCutAtTheImageEdges)
 {
     // A 2 x 2 picture of four colours: in a file, on the clipboard, in an array.
-    const std::string source = "rectanglewh 0, 0, 800, 600, 15, 15\n"
-                               "setpixel 0, 0, 4\nsetpixel 1, 0, 2\nsetpixel 0, 1, 1\nsetpixel 1, 1, 14\n"
-                               "mscrtoarray p, 0, 0, 2, 2\n"
-                               "mwritebmp p, \"/tmp/qv-pictures-quarters\"\n"
-                               "scrtocb 0, 0, 2, 2\n"
-                               "rectanglewh 0, 0, 800, 600, 15, 15\n";
+    const ScratchFolder scratch("qv-pictures");
+    const std::string quarters = "\"" + scratch.Path("quarters") + "\"";
+    const std::string drawn = "rectanglewh 0, 0, 800, 600, 15, 15\n"
+                              "setpixel 0, 0, 4\nsetpixel 1, 0, 2\nsetpixel 0, 1, 1\nsetpixel 1, 1, 14\n"
+                              "mscrtoarray p, 0, 0, 2, 2\n";
+    const std::string source
+        = drawn + "mwritebmp p, " + quarters + "\nscrtocb 0, 0, 2, 2\nrectanglewh 0, 0, 800, 600, 15, 15\n";
     struct Case {
-        const char* statement;
+        std::string statement;
         int x, y, width, height;
     };
     // With no size the rectangle runs to the image's edges (here 400 x 300);
     // 20 x 20 at 795, 595 leaves 5 x 5; inside the image the size stays.
     const Case cases[] = {
-        { "fitbmp \"/tmp/qv-pictures-quarters\", 400, 300", 400, 300, 400, 300 },
+        { "fitbmp " + quarters + ", 400, 300", 400, 300, 400, 300 },
         { "fitcb 400, 300", 400, 300, 400, 300 },
         { "mscrfitarray p, 400, 300", 400, 300, 400, 300 },
-        { "fitbmp \"/tmp/qv-pictures-quarters\", 795, 595, 20, 20", 795, 595, 5, 5 },
+        { "fitbmp " + quarters + ", 795, 595, 20, 20", 795, 595, 5, 5 },
         { "fitcb 795, 595, 20, 20", 795, 595, 5, 5 },
         { "mscrfitarray p, 795, 595, 20, 20", 795, 595, 5, 5 },
-        { "fitbmp \"/tmp/qv-pictures-quarters\", 10, 10, 6, 4", 10, 10, 6, 4 },
+        { "fitbmp " + quarters + ", 10, 10, 6, 4", 10, 10, 6, 4 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);
@@ -229,11 +233,11 @@ void WriteJpeg(const std::string& path, int r, int g, int b)
 
 TEST(ArrayPictures, ToBmpConvertsJpegByItsExtensionInAnyCase)
 {
-    WriteJpeg("/tmp/qv-pictures-photo.JPEG", 0, 0, 255);
-    const RunResult r = RunProgram("tobmp \"/tmp/qv-pictures-photo.JPEG\", \"/tmp/qv-pictures-photo\"\n"
-                                   "sizebmp \"/tmp/qv-pictures-photo\", w, h\n"
-                                   "mreadbmp a, \"/tmp/qv-pictures-photo\", 1\n"
-                                   "print w, \"x\", h, \" \", a[0, 0]\n");
+    const ScratchFolder scratch("qv-pictures");
+    WriteJpeg(scratch.Path("photo.JPEG"), 0, 0, 255);
+    const std::string photo = "\"" + scratch.Path("photo") + "\"";
+    const RunResult r = RunProgram("tobmp \"" + scratch.Path("photo.JPEG") + "\", " + photo + "\nsizebmp " + photo
+        + ", w, h\nmreadbmp a, " + photo + ", 1\nprint w, \"x\", h, \" \", a[0, 0]\n");
     ASSERT_EQ(r.ended, 1) << r.output << " error " << r.errorNumber << " in line " << r.errorLine;
     // JPEG keeps a solid blue within a few steps.
     ASSERT_EQ(r.output.substr(0, 4), "4x4 ");
@@ -247,9 +251,10 @@ TEST(PictureFiles, NamesGetTheBitmapExtensionAndFoldersSlashes)
     EXPECT_EQ(BitmapFileName("a.dir\\pic"), "a.dir/pic.bmp");
     EXPECT_EQ(BitmapFileName("a.b/c.d.jpg"), "a.b/c.d.bmp");
     // A file missing under its exact name is found ignoring case.
+    const ScratchFolder scratch("qv-pictures");
     Picture p(1, 1, 0x123456);
-    ASSERT_TRUE(WriteBitmapFile("/tmp/qv-pictures-MixedCase", p));
-    const auto back = ReadBitmapFile("/tmp/QV-PICTURES-mixedcase.BMP");
+    ASSERT_TRUE(WriteBitmapFile(scratch.Path("MixedCase"), p));
+    const auto back = ReadBitmapFile(scratch.Path("mixedCASE.BMP"));
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->At(0, 0), 0x123456u);
 }
@@ -258,7 +263,8 @@ TEST(PictureFiles, AFailedSaveLeavesTheOldFileAsItWas)
 {
     // A file size limit makes the second, larger save fail part-way, as a
     // full disk would.
-    const char* name = "/tmp/qv-pictures-kept";
+    const ScratchFolder scratch("qv-pictures");
+    const std::string name = scratch.Path("kept");
     ASSERT_TRUE(WriteBitmapFile(name, Picture(2, 2, 0x123456)));
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit old {};
@@ -274,19 +280,20 @@ TEST(PictureFiles, AFailedSaveLeavesTheOldFileAsItWas)
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->width, 2);
     EXPECT_EQ(back->At(1, 1), 0x123456u);
-    for (const auto& entry : std::filesystem::directory_iterator("/tmp"))
-        EXPECT_EQ(entry.path().string().find("qv-pictures-kept.bmp."), std::string::npos) << entry.path();
+    // Nothing of the failed save is left beside it.
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.Path()))
+        EXPECT_EQ(entry.path().filename().string(), "kept.bmp");
 }
 
 TEST(PictureFiles, ASaveThroughALinkKeepsTheLink)
 {
     namespace fs = std::filesystem;
-    fs::remove("/tmp/qv-pictures-link.bmp");
-    ASSERT_TRUE(WriteBitmapFile("/tmp/qv-pictures-target", Picture(1, 1, 0)));
-    fs::create_symlink("/tmp/qv-pictures-target.bmp", "/tmp/qv-pictures-link.bmp");
-    ASSERT_TRUE(WriteBitmapFile("/tmp/qv-pictures-link", Picture(1, 1, 0xABCDEF)));
-    EXPECT_TRUE(fs::is_symlink("/tmp/qv-pictures-link.bmp"));
-    const auto back = ReadBitmapFile("/tmp/qv-pictures-target");
+    const ScratchFolder scratch("qv-pictures");
+    ASSERT_TRUE(WriteBitmapFile(scratch.Path("target"), Picture(1, 1, 0)));
+    fs::create_symlink(scratch.Path("target.bmp"), scratch.Path("link.bmp"));
+    ASSERT_TRUE(WriteBitmapFile(scratch.Path("link"), Picture(1, 1, 0xABCDEF)));
+    EXPECT_TRUE(fs::is_symlink(scratch.Path("link.bmp")));
+    const auto back = ReadBitmapFile(scratch.Path("target"));
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->At(0, 0), 0xABCDEFu);
 }

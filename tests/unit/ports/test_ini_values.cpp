@@ -2,6 +2,7 @@
 #include "devices/IniValues.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/OtherUser.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -140,8 +141,8 @@ TEST(IniValues, TheStoreKeepsTheFilesPermissions)
 
 TEST(IniValues, TheStoreWritesOnlyWhereTheUserMayAndKeepsLinks)
 {
-    QTemporaryDir folder;
-    const std::string path = folder.path().toStdString();
+    const ScratchFolder folder("qv-ini", ScratchReach::OtherUsers);
+    const std::string path = folder.Path();
     const std::string file = path + "/Ports.INI";
     ASSERT_TRUE(StoreSettingsValue(file, "K", "a", "x"));
     const std::string stored = ReadFile(file);
@@ -177,5 +178,5 @@ TEST(IniValues, TheStoreWritesOnlyWhereTheUserMayAndKeepsLinks)
         EXPECT_FALSE(StoreSettingsValue(file, "K", "d", "a longer value than there is room for"));
     }
     EXPECT_EQ(ReadFile(file), before);
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::System).size(), 4);
+    EXPECT_EQ(QDir(QString::fromStdString(path)).entryList(QDir::Files | QDir::System).size(), 4);
 }

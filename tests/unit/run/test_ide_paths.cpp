@@ -1,5 +1,6 @@
 #include "runner/IdePaths.h"
 #include "runner/ProgramFolders.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -89,9 +90,8 @@ TEST(IdePaths, UserConfigFolderFollowsTheXdgRules)
 
 TEST(IdePaths, SettingsGoToTheConfigFolderWhenTheProgramFolderCannotBeWritten)
 {
-    char pattern[] = "/tmp/quorvatine-paths-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
+    const ScratchFolder scratch("quorvatine-paths");
+    const std::string folder = scratch.Path();
 
     const IdePaths beside = IdePaths::ForExecutable(folder + "/quorvatine");
     EXPECT_EQ(beside.programFolder, folder + "/");
@@ -104,7 +104,6 @@ TEST(IdePaths, SettingsGoToTheConfigFolderWhenTheProgramFolderCannotBeWritten)
     EXPECT_EQ(elsewhere.programFolder, folder + "/missing/");
     EXPECT_EQ(elsewhere.settingsFile, folder + "/config/nested/Quorvatine/Quorvatine.INI");
     EXPECT_TRUE(fs::is_directory(folder + "/config/nested/Quorvatine"));
-    fs::remove_all(folder);
 }
 
 // A folder others may write is no place for one user's settings: another
@@ -114,9 +113,8 @@ TEST(IdePaths, SettingsGoToTheConfigFolderWhenTheProgramFolderCannotBeWritten)
 // written, so the owner and the bits decide alone).
 TEST(IdePaths, SettingsStayBesideTheProgramOnlyInAFolderNobodyElseMayWrite)
 {
-    char pattern[] = "/tmp/quorvatine-paths-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string root = pattern;
+    const ScratchFolder scratch("quorvatine-paths");
+    const std::string root = scratch.Path();
     ScopedVariable configHome("XDG_CONFIG_HOME", (root + "/config").c_str());
     const std::string configured = root + "/config/Quorvatine/Quorvatine.INI";
     const struct {
@@ -142,7 +140,6 @@ TEST(IdePaths, SettingsStayBesideTheProgramOnlyInAFolderNobodyElseMayWrite)
             c.beside ? folder + "/Quorvatine.INI" : configured)
             << c.name;
     }
-    fs::remove_all(root);
 }
 
 // An installed program's folder belongs to the install: the settings go to
@@ -151,9 +148,8 @@ TEST(IdePaths, SettingsStayBesideTheProgramOnlyInAFolderNobodyElseMayWrite)
 // command leads to, or one in the install folder the build was made for.
 TEST(IdePaths, AnInstalledProgramKeepsItsSettingsInTheConfigFolder)
 {
-    char pattern[] = "/tmp/quorvatine-paths-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string root = pattern;
+    const ScratchFolder scratch("quorvatine-paths");
+    const std::string root = scratch.Path();
     ScopedVariable configHome("XDG_CONFIG_HOME", (root + "/config").c_str());
     const std::string folder = root + "/prefix/lib/deeper/quorvatine";
     fs::create_directories(folder);
@@ -173,7 +169,6 @@ TEST(IdePaths, AnInstalledProgramKeepsItsSettingsInTheConfigFolder)
     fs::copy_file(executable, copy);
     EXPECT_FALSE(ProgramFolders::IsInstalled(copy));
     EXPECT_FALSE(ProgramFolders::IsInstalled(root + "/missing/quorvatine"));
-    fs::remove_all(root);
 }
 
 TEST(IdePaths, RunningExecutableIsThisProgram)

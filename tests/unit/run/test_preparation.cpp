@@ -1,4 +1,5 @@
 #include "tests/support/RunHarness.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +14,14 @@ protected:
     void SetUp() override
     {
         previous = std::filesystem::current_path();
-        folder = std::filesystem::temp_directory_path() / ("qv_include_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
         std::filesystem::current_path(folder);
     }
-    void TearDown() override
-    {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { std::filesystem::current_path(previous); }
     void Write(const char* name, const char* text) { std::ofstream(folder / name, std::ios::binary) << text; }
 
     std::filesystem::path previous;
-    std::filesystem::path folder;
+    const ScratchFolder scratch { "qv-include" };
+    const std::filesystem::path folder = scratch.Path();
 };
 
 } // namespace
