@@ -12,8 +12,10 @@
 #                   side by side (or a fuzzer on the same machine) never collide
 # With a third argument "fresh", each program runs as a copy in a new empty
 # folder of its own (programs that make, list and delete files); "shared" runs
-# them where they are. Names after it (without .bas) run only those programs
-# of the folder, so that a long folder can run as several tests side by side.
+# them one after another in one copy of the whole folder, so that what they
+# write never lands in the checkout. Names after it (without .bas) run only
+# those programs of the folder, so that a long folder can run as several tests
+# side by side.
 # A failure prints a unified diff; the script fails when any program does.
 set -u
 binary=$1
@@ -30,6 +32,9 @@ failed=0
 count=0
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+if [ "$fresh" != fresh ]; then
+    mkdir "$scratch/shared" && cp -r "$folder/." "$scratch/shared/" || exit 2
+fi
 for program in "${programs[@]}"; do
     if [ ! -e "$program" ]; then
         [ $# -gt 0 ] && { echo "FAILED: no program $program"; failed=$((failed + 1)); }
@@ -46,7 +51,7 @@ for program in "${programs[@]}"; do
     [ -f "$base.args" ] && read -r -a arguments < "$base.args"
     settings=()
     [ -f "$base.env" ] && read -r -a settings < "$base.env"
-    run=$program
+    run="$scratch/shared/$(basename "$program")"
     if [ "$fresh" = fresh ]; then
         rm -rf "$scratch/folder" && mkdir "$scratch/folder" && cp "$program" "$scratch/folder/" || exit 2
         # Files the programs include come along.

@@ -1,3 +1,3 @@
 print "before"
-readbmp "/tmp/qv-images-no-such-file"
+readbmp "images-no-such-file"
 print "never"

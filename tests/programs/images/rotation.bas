@@ -13,9 +13,9 @@ rotatecb 90
 mreadbmp r
 print r[0, 0], " ", r[0, 1], " ", r[0, 2], " ", r[1, 3]
 ' rotatebmp by 90 draws the part unrotated.
-mwritebmp p, "/tmp/qv-images-rot"
+mwritebmp p, "images-rot"
 rectanglewh 0, 0, 800, 600, 0, 0
-rotatebmp "/tmp/qv-images-rot", 90, 5, 5
+rotatebmp "images-rot", 90, 5, 5
 mscrtoarray s, 5, 5, 4, 2
 print s[0, 3], " ", s[0, 0]
 ' At 45 degrees the corners keep the corner colour of the whole picture.
@@ -26,7 +26,7 @@ q[y, x] = 16711680
 next
 next
 q[0, 0] = 65280
-mwritebmp q, "/tmp/qv-images-rot45.bmp"
-rotatebmp "/tmp/qv-images-rot45", 45, 100, 100
+mwritebmp q, "images-rot45.bmp"
+rotatebmp "images-rot45", 45, 100, 100
 mscrtoarray s, 100, 100, 20, 20
 print s[0, 0], " ", s[19, 19], " ", s[10, 10]
