@@ -1,9 +1,9 @@
+#include "fuzz/FuzzScratch.h"
 #include "fuzz/FuzzSupport.h"
 #include "interpreter/arrays/Arrays_class.h"
 
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 // Reads the input as an array file, an older array file and a lines file, and
 // writes back what was read: every reader must end with a result number and a
@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 1 << 16) return -1;
-    static const std::string path = "/tmp/qv_fuzz_array_" + std::to_string(getpid()) + ".qva";
+    static const std::string path = (fuzz::MakeScratch("array-files") / "a.qva").string();
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return -1;
     std::fwrite(data, 1, size, file);

@@ -1,4 +1,5 @@
 #include "fuzz/FuzzSandbox.h"
+#include "fuzz/FuzzScratch.h"
 #include "fuzz/FuzzSupport.h"
 
 #include "interpreter/Durnix_class.h"
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 // Evaluates the input as a line of expressions twice, from compiled trees and
 // with the text evaluator: besides running clean under the sanitizers, both
@@ -66,13 +68,15 @@ std::string Describe(char tag, const Value& value)
 std::filesystem::path scratch;
 
 // Each pass starts in the same empty folder, so that the file functions find
-// the same files in both.
+// the same files in both. The folder itself stays: its name is the run's own.
 void EmptyScratch()
 {
     std::error_code error;
-    std::filesystem::current_path("/", error);
-    std::filesystem::remove_all(scratch, error);
-    std::filesystem::create_directories(scratch, error);
+    std::vector<std::filesystem::path> entries;
+    for (std::filesystem::directory_iterator entry(scratch, error), end; !error && entry != end; entry.increment(error))
+        entries.push_back(entry->path());
+    for (const std::filesystem::path& entry : entries)
+        std::filesystem::remove_all(entry, error);
     std::filesystem::current_path(scratch, error);
 }
 
@@ -112,9 +116,7 @@ std::string Evaluations(const std::string& text, bool compiled)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::InstallSilentMessageBoxes();
-    std::error_code error;
-    scratch = std::filesystem::temp_directory_path(error) / "quorvatine-fuzz-expression";
-    std::filesystem::create_directories(scratch, error);
+    scratch = fuzz::MakeScratch("expression");
     fuzz::InstallSandbox(scratch);
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "fuzz/FuzzSandbox.h"
+#include "fuzz/FuzzScratch.h"
 #include "fuzz/FuzzSupport.h"
 
 #include "interpreter/Durnix_class.h"
@@ -53,9 +54,8 @@ std::filesystem::path scratch;
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::InstallSilentMessageBoxes();
+    scratch = fuzz::MakeScratch("files");
     std::error_code error;
-    scratch = std::filesystem::temp_directory_path(error) / "quorvatine-fuzz-files";
-    std::filesystem::create_directories(scratch, error);
     std::filesystem::current_path(scratch, error);
     fuzz::InstallSandbox(scratch);
     return 0;

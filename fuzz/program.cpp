@@ -1,4 +1,5 @@
 #include "fuzz/FuzzSandbox.h"
+#include "fuzz/FuzzScratch.h"
 #include "fuzz/FuzzSupport.h"
 
 #include "interpreter/Durnix_class.h"
@@ -44,9 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // Never destroyed: the process ends inside the fuzzer's loop.
     new QApplication(*argc, *argv);
     fuzz::InstallSilentMessageBoxes();
-    std::error_code error;
-    scratch = std::filesystem::temp_directory_path(error) / "quorvatine-fuzz-program";
-    std::filesystem::create_directories(scratch, error);
+    scratch = fuzz::MakeScratch("program");
     fuzz::InstallSandbox(scratch);
     // A run that grows past this ends with error 73, well before the fuzzer's
     // own limit of the process's memory takes it for a finding.

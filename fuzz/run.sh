@@ -20,6 +20,11 @@ fi
 build=$(cd "$build" && pwd)
 work="$build/fuzz"
 mkdir -p "$work/artifacts"
+# The files the harnesses' inputs make go to a temporary folder of each run's
+# own, removed at the end also when a harness crashed (which leaves its
+# scratch folder behind).
+temporary=$(mktemp -d)
+trap 'rm -rf "$temporary"' EXIT
 # Allocations that system libraries make once and keep (the tests' list).
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
@@ -28,13 +33,14 @@ run_one() {
     local seeds="$work/seeds/$name" corpus="$work/corpus/$name" log="$work/$name.log"
     rm -rf "$seeds"
     fuzz/seeds.sh "$name" "$seeds"
-    mkdir -p "$corpus"
+    mkdir -p "$corpus" "$temporary/$name"
     # A single input may take 30 s of a core: the sanitizers slow everything,
     # and a program may legally build texts of hundreds of megabytes, which
     # takes seconds under them. Longer is a hang and fails the run like a
     # crash. The fuzzer's own leak check stays on.
-    "$build/bin/fuzz_$name" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=4096 -max_len=4096 \
-        -print_final_stats=1 -artifact_prefix="$work/artifacts/$name-" "$corpus" "$seeds" > "$log" 2>&1
+    TMPDIR="$temporary/$name" "$build/bin/fuzz_$name" -max_total_time="$seconds" -timeout="$timeout" \
+        -rss_limit_mb=4096 -max_len=4096 -print_final_stats=1 -artifact_prefix="$work/artifacts/$name-" \
+        "$corpus" "$seeds" > "$log" 2>&1
 }
 
 # Harnesses run side by side, as many at a time as there are cores (or
