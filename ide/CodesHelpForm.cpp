@@ -325,7 +325,11 @@ void TCodesHelpForm::ListChoice(QComboBox* box, int index)
     else
         key = bullet + item.substr(0, item.size() >= 2 ? item.size() - 2 : 0);
     CaretToEnd();
-    FindInHelp(key, false, 0, 1, 1);
+    // The lists' names are the entries' own spelling, but a topic's title
+    // may start with the same word in other case ("Sound Output & Input"
+    // before the command sound) and comes first in the document: the exact
+    // spelling is looked for first, any case only when that finds nothing.
+    if (!FindInHelp(key, true, 0, 1, 1)) FindInHelp(key, false, 0, 1, 1);
 }
 
 AnsiString TCodesHelpForm::SelectedText() const

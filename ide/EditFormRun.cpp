@@ -163,8 +163,11 @@ void TDurnixEditForm::FillVariablesTable(Durnix_Class& run)
 {
     variablesTable = VariablesList::Lines(run);
     // A variables window left open from a stop shows how the run ended, not
-    // the stop, once the run is over.
-    if (VTableForm) VTableForm->SetLines(variablesTable);
+    // the stop, once the run is over. A hidden one takes its lines when it is
+    // next shown: laying out a long value (a text of a megabyte takes a
+    // second or more) would otherwise hold up every run's end, also the close
+    // that a termination signal asked for.
+    if (VTableForm && VTableForm->isVisible()) VTableForm->SetLines(variablesTable);
 }
 
 void TDurnixEditForm::SelectEditorRange(int line, int column, int length, bool focus)

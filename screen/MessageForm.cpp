@@ -2,7 +2,7 @@
 
 #include "platform/RichText.h"
 #include "platform/gui/QtText.h"
-#include "screen/controls/LineBreakRuns.h"
+#include "platform/widgets/LongTexts.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -32,29 +32,6 @@ QSize DesktopSize(const QWidget& widget)
 {
     const QScreen* screen = widget.screen() ? widget.screen() : QGuiApplication::primaryScreen();
     return screen ? screen->size() : QSize(1024, 768);
-}
-
-// Puts a text into one of the form's memos, wrapped or not. The wrap is set
-// before the text goes in: laying a text out again under another wrap costs
-// as much as laying it out at first. A wrapped text breaks at word
-// boundaries, but where it holds a run without a break that would span more
-// than a few lines it breaks anywhere instead: Qt lays such a run out in time
-// that grows with its length times the lines it spans, minutes for a line of
-// a megabyte. The choice is made for the width the memo has now and kept when
-// the user resizes the form: a run that may break at word boundaries is at
-// most a few lines of a form no wider than the desktop, too short to be slow
-// at any width.
-template <typename MemoWidget> void ShowText(MemoWidget& memo, const QString& text, bool wrap)
-{
-    // The text shown before is not laid out again under the new wrap.
-    memo.clear();
-    const bool anywhere
-        = wrap && LongestUnbreakableRun(text) > WordBoundaryRunLimit(memo.viewport()->width(), memo.fontMetrics());
-    memo.setWordWrapMode(anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    memo.setLineWrapMode(wrap ? MemoWidget::WidgetWidth : MemoWidget::NoWrap);
-    memo.setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    memo.setPlainText(text);
-    memo.moveCursor(QTextCursor::Start);
 }
 
 } // namespace
@@ -152,12 +129,13 @@ void TMessageForm::FormActivate()
     layout()->activate();
     if (mode == 1) {
         // Shown again without a new text, it shows the same one.
-        ShowText(*Memo1, pendingText ? *std::exchange(pendingText, std::nullopt) : Memo1->toPlainText(), wrap);
+        platform::ShowWrappedText(
+            *Memo1, pendingText ? *std::exchange(pendingText, std::nullopt) : Memo1->toPlainText(), wrap);
     } else {
         platform::MessageFormRequest file;
         file.mode = mode;
         file.rtfFile = rtfFile;
-        ShowText(*Memo2, platform::toQString(platform::MessageFormText(file)), wrap);
+        platform::ShowWrappedText(*Memo2, platform::toQString(platform::MessageFormText(file)), wrap);
     }
     wordWrap = -1;
 }

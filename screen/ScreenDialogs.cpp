@@ -1,6 +1,7 @@
 #include "screen/ScreenDialogs.h"
 
 #include "platform/widgets/QtDialogs.h"
+#include "platform/widgets/QtInputBox.h"
 
 #include "platform/gui/Colors.h"
 #include "platform/gui/QtText.h"
@@ -9,7 +10,6 @@
 #include "screen/ScreenPrinter.h"
 
 #include <QColorDialog>
-#include <QInputDialog>
 #include <QPageSetupDialog>
 #include <QPrinter>
 
@@ -43,10 +43,7 @@ AnsiString QtDialogs::AskInput(int x, int y, const AnsiString& prompt, const Ans
 
 AnsiString QtDialogs::InputBox(const AnsiString& caption, const AnsiString& prompt, const AnsiString& fallback)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(nullptr, platform::toQString(caption), platform::toQString(prompt),
-        QLineEdit::Normal, platform::toQString(fallback), &ok);
-    return ok ? platform::fromQString(text) : fallback;
+    return platform::QtInputBox(caption, prompt, fallback);
 }
 
 int QtDialogs::PromptColor(int preset)

@@ -1,9 +1,12 @@
-// Times the boxes a program opens on a text of one long line: the message form
-// showing a text (stringbox, msgbox) and a file (textbox), with and without
-// its wrap, the input dialog's initial text and the message box (errmsg).
-// Each time runs from the call until the box has painted itself once, on a
-// form made for it as a run's first box is. Target: below 1 s each for a line
-// of 1 MiB.
+// Times the boxes a program opens on a long text: the message form showing a
+// text (stringbox, msgbox) and a file (textbox), with and without its wrap,
+// the input dialog (input statements) and the input box (strinput) with a
+// long prompt and a long initial text, and the message box (errmsg, and the
+// boxes of run-time and evaluate errors) on words, on lines and on one line
+// without a blank, each beside the same box on a short text. Each time runs
+// from the call until the box has painted itself once, on a form made for it
+// as a run's first box is. Target: below 1 s each for a text of 1 MiB, and
+// within 1 s of the short text's box.
 //
 // Usage: bench_boxes [KIB]   (the line's length, 1024 by default; under the
 // offscreen platform, or with DISPLAY and QT_QPA_PLATFORM=xcb in real windows)
@@ -53,6 +56,16 @@ std::string Words(size_t length)
     return text;
 }
 
+// Short numbered lines, as a program's report or listing.
+std::string Lines(size_t length)
+{
+    std::string text;
+    for (int k = 1; text.size() < length; ++k)
+        text += "line " + std::to_string(k) + " of the report\r\n";
+    text.resize(length);
+    return text;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -91,13 +104,27 @@ int main(int argc, char** argv)
         std::printf("%-22s %10.1f %8d\n", c.name, ms, 1000);
         std::fflush(stdout);
     }
-    {
-        QtDialogs dialogs;
-        const double ms = TimeUntilPainted([&] { dialogs.AskInput(-1, -1, "long", line, 0); });
-        std::printf("%-22s %10.1f %8d\n", "input", ms, 1000);
+    const std::string lines = Lines(length);
+    const std::string words = Words(length);
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } boxes[] = {
+        { "input short", [] { QtDialogs().AskInput(-1, -1, "short", "text", 0); } },
+        { "input", [&] { QtDialogs().AskInput(-1, -1, "long", line, 0); } },
+        { "input prompt", [&] { QtDialogs().AskInput(-1, -1, line, "text", 0); } },
+        { "strinput short", [] { QtDialogs().InputBox("short", "short", "text"); } },
+        { "strinput", [&] { QtDialogs().InputBox("long", "long", line); } },
+        { "strinput prompt", [&] { QtDialogs().InputBox("long", words, "text"); } },
+        { "errmsg short", [] { platform::QtMessageBoxes().show("short", "short", 0); } },
+        { "errmsg", [&] { platform::QtMessageBoxes().show(line, "long", 0); } },
+        { "errmsg words", [&] { platform::QtMessageBoxes().show(words, "long", 4 + 32); } },
+        { "errmsg lines", [&] { platform::QtMessageBoxes().show(lines, "long", 16); } },
+    };
+    for (const auto& box : boxes) {
+        const double ms = TimeUntilPainted(box.open);
+        std::printf("%-22s %10.1f %8d\n", box.name, ms, 1000);
+        std::fflush(stdout);
     }
-    platform::QtMessageBoxes boxes;
-    const double ms = TimeUntilPainted([&] { boxes.show(line, "long", 0); });
-    std::printf("%-22s %10.1f %8d\n", "errmsg", ms, 1000);
     return 0;
 }

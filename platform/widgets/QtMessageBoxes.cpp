@@ -1,11 +1,16 @@
 #include "platform/widgets/QtMessageBoxes.h"
 
 #include "platform/gui/QtText.h"
+#include "platform/widgets/LongTexts.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -56,6 +61,99 @@ QString boxText(const AnsiString& text)
     return toQString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
+// How wide QMessageBox lets itself grow on a screen whose free area is this
+// wide, and so its label's lines at most.
+int WidestBox(int freeWidth)
+{
+    return freeWidth <= 1024 ? freeWidth : std::min(freeWidth - 480, 1000);
+}
+
+// A message box that keeps to the screen whatever its text. A text that fits
+// is the box's label, as any message box shows it. One that would make the
+// box taller than the screen would also take Qt long to lay out (its label
+// measures the whole text again for each size it is asked, seconds for a
+// megabyte): it goes into a scrolled view in the label's place instead, as
+// wide as a box of wrapped text and as tall as the screen allows. Most such
+// texts are known at once by a bound of their lines; the few left over show
+// that they do not fit when the box has sized itself for them.
+class ProgramMessageBox : public QMessageBox {
+public:
+    ProgramMessageBox(Icon icon, const QString& caption, const QString& text, QWidget* parent)
+        : QMessageBox(icon, caption, QString(), NoButton, parent)
+        , programText(text)
+    {
+        if (SurelyTooTall())
+            InstallView();
+        else
+            setText(programText);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        if (view) SizeView();
+        // Sizes the box for its label or its view and centres it.
+        QMessageBox::showEvent(event);
+        if (!view && !FitsRoom()) {
+            InstallView();
+            SizeView();
+            // The box sizes itself again, for the view.
+            setText(QString());
+            if (!testAttribute(Qt::WA_Moved)) adjustPosition(parentWidget());
+        }
+        // The view has its width now, which its wrap is chosen for.
+        if (view && view->document()->isEmpty()) ShowWrappedText(*view, programText, true);
+    }
+
+private:
+    QLabel* Label() const { return findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); }
+
+    bool SurelyTooTall() const
+    {
+        const QRect room = RoomForBox(this);
+        const QFontMetrics metrics(Label() ? Label()->font() : font());
+        const int fitting = room.height() / std::max(metrics.height(), 1);
+        const LineFeeds feeds = Qt::mightBeRichText(programText) ? LineFeeds::AreBlanks : LineFeeds::EndLines;
+        return LinesAtLeast(programText, metrics, WidestBox(room.width()), fitting + 1, feeds) > fitting;
+    }
+
+    bool FitsRoom() const
+    {
+        const QRect room = RoomForBox(this);
+        return width() <= room.width() && height() <= room.height();
+    }
+
+    // Puts the view where the label is, in the label's stead.
+    void InstallView()
+    {
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        QLabel* label = Label();
+        const int at = grid && label ? grid->indexOf(label) : -1;
+        if (at < 0) return;
+        int row, column, rows, columns;
+        grid->getItemPosition(at, &row, &column, &rows, &columns);
+        view = NewScrolledText(this);
+        grid->addWidget(view, row, column, rows, columns);
+        view->show();
+        label->hide();
+    }
+
+    // The box as wide as one of wrapped text and as tall as the room allows,
+    // with what the icon, the margins and the buttons take beside the view.
+    void SizeView()
+    {
+        constexpr int probe = 1000;
+        view->setMinimumSize(probe, probe);
+        const QSize besides = layout()->totalMinimumSize() - QSize(probe, probe);
+        const QRect room = RoomForBox(this);
+        view->setMinimumSize(std::max(std::min(room.width() / 2, 500) - besides.width(), 100),
+            std::max(room.height() - besides.height(), 100));
+    }
+
+    QString programText;
+    QPlainTextEdit* view = nullptr;
+};
+
 } // namespace
 
 int QtMessageBoxes::show(const AnsiString& text, const AnsiString& caption, int flags)
@@ -64,8 +162,7 @@ int QtMessageBoxes::show(const AnsiString& text, const AnsiString& caption, int 
     if (set > 5) set = 0;
     const std::vector<ButtonChoice>& buttons = buttonSets[set];
 
-    QMessageBox box(
-        iconOf(flags), boxText(caption), boxText(text), QMessageBox::NoButton, QApplication::activeWindow());
+    ProgramMessageBox box(iconOf(flags), boxText(caption), boxText(text), QApplication::activeWindow());
     for (const ButtonChoice& choice : buttons)
         box.addButton(choice.button);
     // The default is the button whose answer a box without a user gives, so

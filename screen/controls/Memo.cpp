@@ -1,8 +1,8 @@
 #include "screen/controls/Memo.h"
 
 #include "pictures/Palette.h"
+#include "platform/gui/LineBreakRuns.h"
 #include "platform/gui/QtText.h"
-#include "screen/controls/LineBreakRuns.h"
 
 #include <QMimeData>
 #include <QResizeEvent>

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -76,16 +77,25 @@ TEST_F(CodesHelpFormTest, EveryTopicSelectsItsOwnTitleInTreeOrder)
     EXPECT_EQ(form->TreeView1->topLevelItemCount(), 22);
 }
 
+// A name lands on its own entry, also where a topic's title starts with the
+// same word in other case ("Sound Output & Input" before the command sound,
+// "ErrMsg() Dialog Icon Codes And Return Values" before the function errmsg).
 TEST_F(CodesHelpFormTest, EveryListItemSelectsExactlyItsName)
 {
     Open();
+    std::set<QString> titles;
+    for (QTreeWidgetItemIterator it(form->TreeView1); *it; ++it)
+        titles.insert(QChar(0x2022) + (*it)->text(0));
     for (QComboBox* box : { form->CommandsBox, form->FunctionsBox, form->ConstantsBox, form->AllVerbsBox }) {
         ASSERT_GT(box->count(), 0);
         for (int k = 0; k < box->count(); ++k) {
             AnsiString name = platform::fromQString(box->itemText(k));
             if (box == form->AllVerbsBox) name = name.substr(0, name.size() - 3);
             form->ListChoice(box, k);
-            EXPECT_EQ(Lower(form->SelectedText()), Lower(name)) << box->toolTip().toStdString() << " " << name;
+            const QString line = form->HelpPage->textCursor().block().text();
+            EXPECT_EQ(form->SelectedText(), name) << box->toolTip().toStdString() << " " << name;
+            EXPECT_FALSE(titles.count(line))
+                << box->toolTip().toStdString() << " " << name << " lands on the topic " << line.toStdString();
         }
     }
     // The bullet marks keys only: one per topic and one per listed name.

@@ -1,4 +1,4 @@
-#include "screen/controls/LineBreakRuns.h"
+#include "platform/gui/LineBreakRuns.h"
 
 #include <QFontMetrics>
 #include <QString>
