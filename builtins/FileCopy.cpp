@@ -2,6 +2,7 @@
 #include "interpreter/OpenFiles.h"
 #include "platform/FileReplace.h"
 #include "platform/RegularFiles.h"
+#include "platform/Termination.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -63,6 +64,9 @@ double Copy(const AnsiString& sourcePath, const AnsiString& targetPath, bool ove
     if (!overwrite) {
         // Made anew, never through a link: a name that exists in any form is
         // refused by the exclusive create itself.
+        // A signal that ends the process at once lets the copy finish or
+        // take its new file away first.
+        const platform::WriteUnderway underway;
         Descriptor target { platform::OpenRegularFile(targetPath, O_WRONLY | O_CREAT | O_EXCL, mode) };
         if (target.fd < 0) return TargetFailed;
         const long long copied = CopyBytes(source.fd, target.fd);

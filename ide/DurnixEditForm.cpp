@@ -36,6 +36,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 #include <unistd.h>
 
 TDurnixEditForm* DurnixEditForm = nullptr;
@@ -504,7 +506,10 @@ void TDurnixEditForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (!CloseWindowQuery()) {
+    closeUnderWay = true;
+    const bool agreed = CloseWindowQuery();
+    closeUnderWay = false;
+    if (!agreed) {
         event->ignore();
         return;
     }
@@ -515,17 +520,44 @@ void TDurnixEditForm::closeEvent(QCloseEvent* event)
         QCoreApplication::exit(endStatus);
 }
 
+namespace {
+
+// Once a signal ends the environment, a dialog that a run or the close
+// opens afterwards is dismissed as soon as it shows: nobody may be there to
+// answer it.
+class DismissNewDialogs : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isModal())
+                QTimer::singleShot(0, dialog, &QDialog::reject);
+        return false;
+    }
+};
+
+} // namespace
+
 void TDurnixEditForm::CloseOnSignal()
 {
+    if (!closingOnSignal) qApp->installEventFilter(new DismissNewDialogs(this));
     closingOnSignal = true;
-    // A box on the screen (the run's or the editor's) would hold the close
-    // until someone answered it, and nobody may be there to: each is
-    // dismissed as by Escape. A run that asked gets no answer and stops at
-    // its next statement.
+    // A menu or a box on the screen (the run's or the editor's) would hold
+    // the close until someone answered it, and nobody may be there to: each
+    // is dismissed as by Escape. A run that asked gets no answer and stops
+    // at its next statement.
+    for (int open = 0; open < 16 && QApplication::activePopupWidget(); ++open)
+        QApplication::activePopupWidget()->close();
     for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible() && dialog->isModal())
             dialog->reject();
-    close();
+    // A close already deciding (its question was on the screen) goes on:
+    // the question it asked now counts as giving the edits up. Qt would
+    // ignore a second close meanwhile.
+    if (!closeUnderWay) close();
 }
 
 bool TDurnixEditForm::CloseWindowQuery()
@@ -534,14 +566,16 @@ bool TDurnixEditForm::CloseWindowQuery()
         // Unsaved edits are given up without a question when a signal ends
         // the environment: whoever sent it wants the process gone and may
         // not be at the screen, and a question would keep the process (and
-        // anything it holds) alive until answered.
+        // anything it holds) alive until answered. A question the signal
+        // found on the screen gives them up too.
         for (int k = TabCount() - 1; k >= 0 && !closingOnSignal; --k) {
-            if (!CloseCurrentTab()) {
+            if (!CloseCurrentTab() && !closingOnSignal) {
                 SelectTab(current);
                 Memo1->setFocus();
                 return false;
             }
         }
+        if (closingOnSignal) ReportGivenUpEdits();
         if (commandLine.empty()) SaveSettings();
     }
     modified = false;
@@ -559,6 +593,18 @@ bool TDurnixEditForm::CloseWindowQuery()
     findForm->hide();
     replaceForm->hide();
     return true;
+}
+
+void TDurnixEditForm::ReportGivenUpEdits() const
+{
+    // Whoever ended the process from a terminal learns what it cost.
+    for (int k = 0; k < TabCount(); ++k) {
+        const OpenFiles_S& record = records[static_cast<size_t>(k)];
+        const bool changed = k == current ? modified && !hiddenProgram : record.modified && !record.hidden;
+        if (changed)
+            std::fprintf(stderr, "quorvatine: ended by a signal; the changes to %s were not saved\n",
+                (k == current ? currentPath : record.path).c_str());
+    }
 }
 
 void TDurnixEditForm::CloseAllTabsAndQuit()

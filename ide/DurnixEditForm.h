@@ -173,6 +173,9 @@ private:
     // Writes the settings file at close; a failure is reported as a failed
     // save of a program is, and the window closes all the same.
     void SaveSettings();
+    // Names on standard error each file whose unsaved edits a close on a
+    // signal gives up.
+    void ReportGivenUpEdits() const;
     int TabShowing(const AnsiString& path) const;
     bool RoomForAnotherTab();
     void SetCurrentPath(const AnsiString& path);
@@ -238,6 +241,8 @@ private:
     bool quitting = false;
     // Set by a termination signal: the close asks no question.
     bool closingOnSignal = false;
+    // The window's close is deciding: its questions may be on the screen.
+    bool closeUnderWay = false;
     // The status the process ends with when the editor closes.
     int endStatus = 0;
     bool bringScreenToFront = false;

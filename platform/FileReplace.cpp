@@ -2,6 +2,7 @@
 
 #include "platform/RegularFiles.h"
 #include "platform/SharedFolders.h"
+#include "platform/Termination.h"
 
 #include <algorithm>
 #include <atomic>
@@ -293,6 +294,10 @@ bool ReplaceFileFrom(
     const AnsiString& path, const ChunkReader& next, uint64_t expectedSize, const ReplaceOptions& options)
 {
     // The file the write reaches, through links that may be followed.
+    // A signal that ends the process at once waits for this write to finish
+    // or put the old bytes back: cut in half, it would leave the file
+    // neither old nor new, or a scratch file beside it.
+    const WriteUnderway underway;
     const std::optional<AnsiString> target = ResolveForWriting(path);
     if (!target) return false;
     struct stat old { };

@@ -18,7 +18,9 @@
 // and checked, the scratch file is flushed to the disk, and only then does it
 // take the target's place. On any failure the scratch file is removed, an
 // existing target keeps its old bytes, and the answer is false with errno
-// telling why.
+// telling why. A signal that would end the process at once waits until the
+// write has finished (platform/Termination.h), so that the file is wholly
+// old or wholly new and no scratch file is left.
 //
 // The target is taken as a plain open for writing would take it:
 // - a file the user may not write is refused (EACCES, EROFS, EPERM), also

@@ -1,8 +1,10 @@
 #include "platform/NoticeBox.h"
 
 #include "platform/RegularFiles.h"
+#include "platform/Termination.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +37,8 @@ bool DesktopPresent()
 // In the child: loads the module from a memory file and shows the box.
 [[noreturn]] void ShowFromModule(const AnsiString& caption, const AnsiString& text)
 {
+    // The box lives no longer than the program that shows it.
+    EndWithParent();
     const int file = ::memfd_create("quorvatine-notice", MFD_CLOEXEC);
     if (file < 0 || !WriteAll(file, moduleBytes, moduleSize)) ::_exit(1);
     const std::string path = "/proc/self/fd/" + std::to_string(file);
@@ -48,6 +52,23 @@ bool DesktopPresent()
     ::_exit(0);
 }
 
+// Waits until the box is closed; a termination signal closes it at once, so
+// that the program ends as the signal asks.
+void WaitForBox(pid_t child)
+{
+    int status = 0;
+    for (;;) {
+        const pid_t ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == child || (ended < 0 && errno != EINTR)) return;
+        if (TerminationSignal() != 0) {
+            ::kill(child, SIGKILL);
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+            return;
+        }
+        ::usleep(20'000);
+    }
+}
+
 } // namespace
 
 void setNoticeModule(const unsigned char* bytes, size_t size)
@@ -59,14 +80,12 @@ void setNoticeModule(const unsigned char* bytes, size_t size)
 int NoticeMessageBoxes::show(const AnsiString& text, const AnsiString& caption, int flags)
 {
     const int answer = HeadlessMessageBoxes::show(text, caption, flags);
-    if (!moduleBytes || !DesktopPresent()) return answer;
+    // Once a signal asked the program to end, nobody waits for a box.
+    if (!moduleBytes || !DesktopPresent() || TerminationSignal() != 0) return answer;
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) ShowFromModule(caption, text);
-    if (child > 0) {
-        int status;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
-    }
+    if (child > 0) WaitForBox(child);
     return answer;
 }
 

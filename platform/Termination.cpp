@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace platform {
@@ -20,6 +21,13 @@ constexpr int TerminationSignals[] = { SIGTERM, SIGHUP, SIGINT };
 // Lock-free, so that the handler may store it and the run may read it.
 std::atomic<int> signalNumber { 0 };
 static_assert(std::atomic<int>::is_always_lock_free);
+
+// The whole-file writes under way, on every thread, and the signal whose end
+// waits for them to finish (0 while none does). Both are sequentially
+// consistent: a handler that stores the end and then finds no write, and a
+// write that ends and then finds no end, cannot both miss the other.
+std::atomic<int> writesUnderway { 0 };
+std::atomic<int> endAfterWrites { 0 };
 
 // The pipe that wakes an event loop: the handler writes, a watch reads.
 int wakeRead = -1;
@@ -33,18 +41,62 @@ void EndWithDefaultAction(int number)
     ::sigaction(number, &byDefault, nullptr);
 }
 
+// Ends the process by `number` on the spot, also from a handler that holds
+// it. Safe in a signal handler.
+void EndNow(int number)
+{
+    EndWithDefaultAction(number);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, number);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(number);
+}
+
+// Ends the process by `number`, at once unless a whole-file write is under
+// way; then the write's end ends it. Safe in a signal handler.
+void EndOnceWritesFinish(int number)
+{
+    endAfterWrites.store(number);
+    if (writesUnderway.load() == 0) EndNow(number);
+}
+
+// The first signal's clean close took too long: it ends the process as a
+// second signal would.
+void OnCleanCloseOverdue(int)
+{
+    const int saved = errno;
+    EndOnceWritesFinish(signalNumber.load());
+    errno = saved;
+}
+
+// Arms the end that comes when the clean close is overdue. Only what is safe
+// in a signal handler.
+void ArmCleanCloseLimit()
+{
+    struct sigaction overdue { };
+    overdue.sa_handler = &OnCleanCloseOverdue;
+    sigemptyset(&overdue.sa_mask);
+    for (const int number : TerminationSignals)
+        sigaddset(&overdue.sa_mask, number);
+    overdue.sa_flags = SA_RESTART;
+    ::sigaction(SIGALRM, &overdue, nullptr);
+    ::alarm(CleanCloseSeconds);
+}
+
 void OnTerminationSignal(int number)
 {
     int none = 0;
+    const int saved = errno;
     if (!signalNumber.compare_exchange_strong(none, number)) {
         // The first signal is being handled and the process still lives: the
-        // clean-up may hang, so this one ends it. The signal is held while
-        // the handler runs and delivered, to its default action, on return.
-        EndWithDefaultAction(number);
-        ::raise(number);
+        // clean-up may hang, so this one ends it, once a write under way has
+        // finished.
+        EndOnceWritesFinish(number);
+        errno = saved;
         return;
     }
-    const int saved = errno;
+    ArmCleanCloseLimit();
     if (wakeWrite >= 0) {
         const char byte = 0;
         [[maybe_unused]] const ssize_t written = ::write(wakeWrite, &byte, 1);
@@ -111,14 +163,37 @@ void EndIfTerminated()
     const int number = TerminationSignal();
     if (number == 0) return;
     std::fflush(nullptr);
-    EndWithDefaultAction(number);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, number);
-    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-    ::raise(number);
+    EndNow(number);
     // Not reached unless the signal could not end the process.
     ::_exit(128 + number);
+}
+
+void EndWithParent()
+{
+    for (const int number : TerminationSignals) {
+        struct sigaction current { };
+        if (::sigaction(number, nullptr, &current) == 0 && current.sa_handler == &OnTerminationSignal)
+            EndWithDefaultAction(number);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
+    // The parent that is gone before the request took hold is seen by its
+    // pid no longer being the parent's.
+    const pid_t parent = ::getppid();
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(1);
+}
+
+WriteUnderway::WriteUnderway()
+{
+    writesUnderway.fetch_add(1);
+}
+
+WriteUnderway::~WriteUnderway()
+{
+    if (writesUnderway.fetch_sub(1) != 1) return;
+    if (const int number = endAfterWrites.load(); number != 0) EndNow(number);
 }
 
 } // namespace platform

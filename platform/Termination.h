@@ -15,7 +15,11 @@
 // action, so that shells and supervisors see how it ended.
 //
 // A second signal while the first is being handled ends the process at once:
-// a clean-up that hangs never keeps it alive against the user.
+// a clean-up that hangs never keeps it alive against the user. So does the
+// first one by itself when the process still lives a few seconds after it
+// (a state nobody thought of that waits for an answer). Either waits only for
+// a whole-file write under way (WriteUnderway): cut in half, it would leave
+// the file neither old nor new, and its time is bounded by its size.
 //
 // The handler does only what is safe in a signal handler: it stores the
 // number in a lock-free atomic and writes a byte to a pipe, which wakes an
@@ -40,5 +44,27 @@ std::unique_ptr<ReadWatch> WatchTermination(std::function<void()> onSignal);
 // default action, after flushing the standard streams. Returns only when no
 // signal came.
 void EndIfTerminated();
+
+// In a child made by fork that shows something of its own (a box in a
+// process of its own): the termination signals take their default action
+// again (one ignored stays ignored), and the child ends when its parent
+// does, however the parent ends.
+void EndWithParent();
+
+// Marks a whole-file write on this thread: while one lives, an end that a
+// second signal (or the wait for a clean close) asks for waits until the
+// write has finished or put the old bytes back, and comes the moment it has.
+// The first signal never interrupts a write: the run stops after it.
+class WriteUnderway {
+public:
+    WriteUnderway();
+    ~WriteUnderway();
+    WriteUnderway(const WriteUnderway&) = delete;
+    WriteUnderway& operator=(const WriteUnderway&) = delete;
+};
+
+// How long the process may go on after the first signal before it ends by
+// it without a clean close (seconds).
+constexpr unsigned CleanCloseSeconds = 5;
 
 } // namespace platform

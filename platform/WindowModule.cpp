@@ -2,6 +2,7 @@
 
 #include "platform/MessageBoxes.h"
 #include "platform/ModuleFiles.h"
+#include "platform/Termination.h"
 
 #include <dlfcn.h>
 
@@ -50,6 +51,8 @@ void RequireWindowModule()
     WindowInstaller install = installer ? installer : LoadInstaller();
     if (!install) {
         messageBoxes().show(MissingWindowModuleText(dlerror()), "Quorvatine...Error...", MessageFlags::IconError);
+        // A signal that closed the box ends the program by that signal.
+        EndIfTerminated();
         std::fflush(nullptr);
         std::_Exit(2);
     }

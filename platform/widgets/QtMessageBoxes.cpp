@@ -1,5 +1,6 @@
 #include "platform/widgets/QtMessageBoxes.h"
 
+#include "platform/Termination.h"
 #include "platform/gui/QtText.h"
 #include "platform/widgets/LongTexts.h"
 
@@ -154,6 +155,16 @@ private:
     QPlainTextEdit* view = nullptr;
 };
 
+// The answer of a box that nobody answered because a signal ends the
+// process: the one that changes nothing (the default may be Yes).
+int decliningAnswer(const std::vector<ButtonChoice>& buttons, int flags)
+{
+    for (const int declining : { MessageAnswer::Cancel, MessageAnswer::No, MessageAnswer::Abort })
+        for (const ButtonChoice& choice : buttons)
+            if (choice.answer == declining) return declining;
+    return defaultAnswer(flags);
+}
+
 } // namespace
 
 int QtMessageBoxes::show(const AnsiString& text, const AnsiString& caption, int flags)
@@ -161,6 +172,12 @@ int QtMessageBoxes::show(const AnsiString& text, const AnsiString& caption, int 
     int set = flags & 0x0F;
     if (set > 5) set = 0;
     const std::vector<ButtonChoice>& buttons = buttonSets[set];
+    // Once a signal asked the process to end, nobody may be there to answer:
+    // the text goes to standard error, as without a display.
+    if (TerminationSignal() != 0) {
+        HeadlessMessageBoxes().show(text, caption, flags);
+        return decliningAnswer(buttons, flags);
+    }
 
     ProgramMessageBox box(iconOf(flags), boxText(caption), boxText(text), QApplication::activeWindow());
     for (const ButtonChoice& choice : buttons)
@@ -173,6 +190,8 @@ int QtMessageBoxes::show(const AnsiString& text, const AnsiString& caption, int 
     }
 
     QMessageBox::StandardButton chosen = static_cast<QMessageBox::StandardButton>(box.exec());
+    // A box that a termination signal closed was answered by nobody.
+    if (TerminationSignal() != 0) return decliningAnswer(buttons, flags);
     for (const ButtonChoice& choice : buttons) {
         if (choice.button == chosen) return choice.answer;
     }
