@@ -2,6 +2,7 @@
 
 #include "support/regex/RegexBuffer.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // Thrown inside a match when it exceeds its step budget, its stack limit or its
@@ -27,6 +28,9 @@ public:
     static constexpr int kMaxNesting = 4000;
     static constexpr int64_t kBaseStepBudget = 10'000'000;
     static constexpr int64_t kStepsPerTextByte = 100;
+    // No text of a program may pass 256 MiB: a replace whose result would be
+    // longer gives up before it takes the memory (the caller's failure value).
+    static constexpr std::size_t kMaxResultLength = 256u * 1024u * 1024u;
 
     const char* text = nullptr;
     int length = 0;
@@ -46,6 +50,7 @@ public:
     int64_t steps = 0;
     int64_t baseStepBudget = kBaseStepBudget; // a caller may set a tighter limit before searching
     int64_t stepBudget = kBaseStepBudget;
+    std::size_t resultBound = kMaxResultLength; // a caller may set a tighter bound before replacing
     int nesting = 0;
     bool aborted = false; // the last search gave up on a limit
 

@@ -110,36 +110,78 @@ std::vector<Piece> ScanReplacement(const std::string& replacement, const CRegexp
     return pieces;
 }
 
-std::string GroupText(const std::string& text, const MatchResult& match, int group)
+std::size_t GroupLength(const std::string& text, const MatchResult& match, int group)
 {
     int start = match.GroupStart(group);
     int end = match.GroupEnd(group);
-    if (start < 0 || end < start) return std::string();
-    return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+    if (start < 0 || end < start || static_cast<std::size_t>(start) > text.size()) return 0;
+    return std::min(static_cast<std::size_t>(end - start), text.size() - static_cast<std::size_t>(start));
 }
 
-// No text of a program may pass 256 MiB: a replacement that would build a
-// longer one gives up before it takes the memory (the caller's failure value).
-constexpr std::size_t MaxResultLength = 256u * 1024u * 1024u;
-
-void CheckResultLength(std::size_t length)
+void AppendGroup(std::string& out, const std::string& text, const MatchResult& match, int group)
 {
-    if (length > MaxResultLength) throw std::length_error("regular-expression replacement past the text bound");
+    std::size_t length = GroupLength(text, match, group);
+    if (length > 0) out.append(text, static_cast<std::size_t>(match.GroupStart(group)), length);
 }
 
-std::string Substitute(const std::vector<Piece>& pieces, const std::string& text, const MatchResult& match)
+// The group "$+" stands for: the highest-numbered one that took part in the match, or -1.
+int LastGroup(const MatchResult& match)
 {
-    std::string out;
-    auto matchStart = static_cast<std::size_t>(match.GroupStart(0));
-    auto matchEnd = static_cast<std::size_t>(match.GroupEnd(0));
+    for (int group = match.MaxGroupNumber(); group >= 0; --group)
+        if (match.GroupStart(group) >= 0) return group;
+    return -1;
+}
+
+void CheckResultLength(std::size_t length, std::size_t bound)
+{
+    if (length > bound) throw std::length_error("regular-expression replacement past the text bound");
+}
+
+// The length of a match's substitution, counted before any of it is built: one
+// piece may stand for the whole text, and a replacement may hold many pieces.
+std::size_t SubstitutionLength(const std::vector<Piece>& pieces, const std::string& text, const MatchResult& match)
+{
+    auto matchStart = std::min(static_cast<std::size_t>(match.GroupStart(0)), text.size());
+    auto matchEnd = std::min(static_cast<std::size_t>(match.GroupEnd(0)), text.size());
+    std::size_t length = 0;
     for (const Piece& piece : pieces) {
-        CheckResultLength(out.size());
+        switch (piece.kind) {
+        case Piece::Kind::Literal:
+            length += piece.text.size();
+            break;
+        case Piece::Kind::Group:
+            length += GroupLength(text, match, piece.group);
+            break;
+        case Piece::Kind::Before:
+            length += matchStart;
+            break;
+        case Piece::Kind::After:
+            length += text.size() - matchEnd;
+            break;
+        case Piece::Kind::LastGroup:
+            if (int group = LastGroup(match); group >= 0) length += GroupLength(text, match, group);
+            break;
+        case Piece::Kind::Input:
+            length += text.size();
+            break;
+        }
+    }
+    return length;
+}
+
+// Appends a match's substitution, whose length was counted and checked.
+void AppendSubstitution(
+    std::string& out, const std::vector<Piece>& pieces, const std::string& text, const MatchResult& match)
+{
+    auto matchStart = std::min(static_cast<std::size_t>(match.GroupStart(0)), text.size());
+    auto matchEnd = std::min(static_cast<std::size_t>(match.GroupEnd(0)), text.size());
+    for (const Piece& piece : pieces) {
         switch (piece.kind) {
         case Piece::Kind::Literal:
             out += piece.text;
             break;
         case Piece::Kind::Group:
-            out += GroupText(text, match, piece.group);
+            AppendGroup(out, text, match, piece.group);
             break;
         case Piece::Kind::Before:
             out.append(text, 0, matchStart);
@@ -148,19 +190,13 @@ std::string Substitute(const std::vector<Piece>& pieces, const std::string& text
             out.append(text, matchEnd, std::string::npos);
             break;
         case Piece::Kind::LastGroup:
-            for (int group = match.MaxGroupNumber(); group >= 0; --group) {
-                if (match.GroupStart(group) >= 0) {
-                    out += GroupText(text, match, group);
-                    break;
-                }
-            }
+            if (int group = LastGroup(match); group >= 0) AppendGroup(out, text, match, group);
             break;
         case Piece::Kind::Input:
             out += text;
             break;
         }
     }
-    return out;
 }
 
 struct Replaced {
@@ -169,16 +205,17 @@ struct Replaced {
     std::string text;
 };
 
-// Copies the text from `copied` up to the match, then the substitution. A match that a recursion into a group
-// of the other direction placed partly before the previous one's end overlaps the text already taken: that part
-// is neither copied again nor taken twice.
-void AppendPieces(
-    std::string& out, const std::string& text, std::size_t& copied, int start, int end, const std::string& substitution)
+// Checks that the text from `copied` up to the match and a substitution of
+// `length` bytes still fit the bound, then copies that text. A match that a
+// recursion into a group of the other direction placed partly before the
+// previous one's end overlaps the text already taken: that part is neither
+// copied again nor taken twice.
+void AppendGap(std::string& out, const std::string& text, std::size_t& copied, int start, int end, std::size_t length,
+    std::size_t bound)
 {
     auto matchStart = static_cast<std::size_t>(start);
-    CheckResultLength(out.size() + (matchStart > copied ? matchStart - copied : 0) + substitution.size());
+    CheckResultLength(out.size() + (matchStart > copied ? matchStart - copied : 0) + length, bound);
     if (matchStart > copied) out.append(text, copied, matchStart - copied);
-    out += substitution;
     copied = std::max(copied, static_cast<std::size_t>(end));
 }
 } // namespace
@@ -214,21 +251,30 @@ std::string CRegexpA::RegexReplace(const std::string& text, const std::string& r
         MatchResult match = RegexMatch(text, position, &run);
         stepsLeft -= run.steps;
         if (!match.IsMatched()) break;
-        std::string substitution = Substitute(pieces, text, match);
+        const std::size_t substitutionLength = SubstitutionLength(pieces, text, match);
         if (backwards) {
             // The pieces wait to be joined: their sum alone must stay inside the bound.
-            pending += substitution.size();
-            CheckResultLength(pending);
+            pending += substitutionLength;
+            CheckResultLength(pending, run.resultBound);
+            std::string substitution;
+            substitution.reserve(substitutionLength);
+            AppendSubstitution(substitution, pieces, text, match);
             replaced.push_back({ match.GroupStart(0), match.GroupEnd(0), std::move(substitution) });
-        } else
-            AppendPieces(out, text, copied, match.GroupStart(0), match.GroupEnd(0), substitution);
+        } else {
+            AppendGap(out, text, copied, match.GroupStart(0), match.GroupEnd(0), substitutionLength, run.resultBound);
+            AppendSubstitution(out, pieces, text, match);
+        }
         if (result) *result = std::move(match);
         // The search always moves on (see RegexMatch); should it ever not, stop rather than loop for ever.
         if (backwards ? run.nextStart > position : run.nextStart < position) break;
         position = run.nextStart;
     }
-    for (auto piece = replaced.rbegin(); piece != replaced.rend(); ++piece)
-        AppendPieces(out, text, copied, piece->start, piece->end, piece->text);
-    out.append(text, copied, std::string::npos);
+    for (auto piece = replaced.rbegin(); piece != replaced.rend(); ++piece) {
+        AppendGap(out, text, copied, piece->start, piece->end, piece->text.size(), run.resultBound);
+        out += piece->text;
+    }
+    // The text after the last match counts too.
+    CheckResultLength(out.size() + (text.size() - std::min(copied, text.size())), run.resultBound);
+    out.append(text, std::min(copied, text.size()), std::string::npos);
     return out;
 }

@@ -104,19 +104,34 @@ TEST(RegexLimits, OneBudgetCoversAWholeReplace)
 
 TEST(RegexLimits, AReplacementPastTheTextBoundGivesUpBeforeBuildingIt)
 {
-    // 100 matches of a 3 MB replacement would make 300 MB; many more would take
-    // all of the machine's memory. Every direction and every piece gives up
-    // once the text would pass 256 MiB, instead of building it first.
-    const std::string text(100, 'a');
-    const std::string big(3 * 1024 * 1024, ' ');
-    EXPECT_THROW(CRegexpA("a", 0).RegexReplace(text, big), std::length_error);
-    EXPECT_THROW(CRegexpA("a", RegexFlag::RightToLeft).RegexReplace(text, big), std::length_error);
-    // The text before the match, asked for many times in one replacement.
+    // No text may pass 256 MiB. A substitution is measured before it is built:
+    // 70 copies of the 4 MB before the match would make 280 MB, and the replace
+    // gives up without building any of it.
+    EXPECT_EQ(CContext().resultBound, std::size_t { 256 } * 1024 * 1024);
     std::string manyBefores;
     for (int k = 0; k < 70; ++k)
         manyBefores += "$`";
-    EXPECT_THROW(CRegexpA("$", 0).RegexReplace(std::string(4 * 1024 * 1024, 'b'), manyBefores), std::length_error);
+    // (The search starts at the end, where the match is.)
+    const std::string four(4 * 1024 * 1024, 'b');
+    EXPECT_THROW(CRegexpA("$", 0).RegexReplace(four, manyBefores, static_cast<int>(four.size())), std::length_error);
+    // Many substitutions that each fit pass the bound together: every direction
+    // gives up at the one that would pass it (with many more they would take
+    // all of the machine's memory), and so does the text after the last match.
+    // A tighter bound keeps the test quick; the mechanism is the same.
+    CContext context;
+    context.resultBound = 1024 * 1024;
+    const std::string big(12 * 1024, ' ');
+    const std::string text(100, 'a');
+    EXPECT_THROW(CRegexpA("a", 0).RegexReplace(text, big, -1, -1, nullptr, &context), std::length_error);
+    EXPECT_THROW(
+        CRegexpA("a", RegexFlag::RightToLeft).RegexReplace(text, big, -1, -1, nullptr, &context), std::length_error);
+    EXPECT_THROW(CRegexpA("a", 0).RegexReplace(std::string(1024 * 1024, 'a'), "xy", -1, 1, nullptr, &context),
+        std::length_error);
     // Within the bound the replacement is made as before.
+    EXPECT_EQ(CRegexpA("a", 0).RegexReplace(text.substr(0, 80), big, -1, -1, nullptr, &context),
+        std::string(80 * big.size(), ' '));
+    EXPECT_EQ(CRegexpA("a", RegexFlag::RightToLeft).RegexReplace("banana", "<$`|$'>", -1, -1, nullptr, &context),
+        "b<b|nana>n<ban|na>n<banan|>");
     EXPECT_EQ(CRegexpA("a", 0).RegexReplace("banana", "o"), "bonono");
 }
 
