@@ -41,22 +41,22 @@ for program in "${programs[@]}"; do
         continue
     fi
     base=${program%.bas}
-    name=$(basename "$base")
+    name=${base##*/}
     count=$((count + 1))
     input=/dev/null
     [ -f "$base.in" ] && input="$base.in"
     expected_status=0
-    [ -f "$base.status" ] && expected_status=$(tr -d '[:space:]' < "$base.status")
+    [ -f "$base.status" ] && read -r expected_status < "$base.status"
     arguments=()
     [ -f "$base.args" ] && read -r -a arguments < "$base.args"
     settings=()
     [ -f "$base.env" ] && read -r -a settings < "$base.env"
-    run="$scratch/shared/$(basename "$program")"
+    run="$scratch/shared/$name.bas"
     if [ "$fresh" = fresh ]; then
         rm -rf "$scratch/folder" && mkdir "$scratch/folder" && cp "$program" "$scratch/folder/" || exit 2
         # Files the programs include come along.
         if [ -d "$folder/lib" ]; then cp -r "$folder/lib" "$scratch/folder/" || exit 2; fi
-        run="$scratch/folder/$(basename "$program")"
+        run="$scratch/folder/$name.bas"
     fi
     ports=()
     [ -f "$base.ports" ] && read -r -a ports < "$base.ports"
@@ -67,12 +67,17 @@ for program in "${programs[@]}"; do
             to_free+=(-e "s/\b${ports[$k]}\b/${free[$k]}/g")
             to_named+=(-e "s/\b${free[$k]}\b/${ports[$k]}/g")
         done
-        mkdir -p "$scratch/ported" && sed "${to_free[@]}" "$run" > "$scratch/ported/$(basename "$run")" || exit 2
-        run="$scratch/ported/$(basename "$run")"
+        mkdir -p "$scratch/ported" && sed "${to_free[@]}" "$run" > "$scratch/ported/$name.bas" || exit 2
+        run="$scratch/ported/$name.bas"
     fi
-    # Only a hang meets this bound: the slowest programs (200 MB texts in the
-    # sanitized build) take a minute when the suites load the machine.
-    env "${settings[@]}" timeout 180 "$binary" --headless "${arguments[@]}" "$run" < "$input" > "$scratch/out" 2> "$scratch/err"
+    # Only a hang meets this bound: the slowest programs (texts of hundreds of
+    # megabytes in the sanitized build) take a minute when the suites load the
+    # machine.
+    # Each program costs a few processes besides its own: no more are started
+    # than it needs (a folder's test runs dozens of programs).
+    launcher=(timeout 180)
+    [ ${#settings[@]} -gt 0 ] && launcher=(env "${settings[@]}" timeout 180)
+    "${launcher[@]}" "$binary" --headless "${arguments[@]}" "$run" < "$input" > "$scratch/out" 2> "$scratch/err"
     status=$?
     if [ ${#ports[@]} -gt 0 ]; then
         sed -i "${to_named[@]}" "$scratch/out" "$scratch/err"
