@@ -352,25 +352,30 @@ AnsiString Spaces(int n)
     return AnsiString(static_cast<std::size_t>(n), ' ');
 }
 
+// Insert and overwrite build their result once, in room of its final size: a
+// copy that then grows would take twice the memory of a long text for a while.
 AnsiString InsertText(const AnsiString& s, const AnsiString& t, int pos)
 {
-    long long at = pos;
-    if (at < 1) at = 1;
     CheckTextLength(static_cast<std::uint64_t>(s.size()) + t.size());
-    if (at > static_cast<long long>(s.size())) return s + t;
-    AnsiString r = s;
-    r.insert(static_cast<std::size_t>(at - 1), t);
+    const std::size_t head = std::min(static_cast<std::size_t>(std::max(pos, 1) - 1), s.size());
+    AnsiString r;
+    r.reserve(s.size() + t.size());
+    r.append(s, 0, head);
+    r += t;
+    r.append(s, head, AnsiString::npos);
     return r;
 }
 
 AnsiString OverwriteText(const AnsiString& s, const AnsiString& t, int pos)
 {
-    const std::size_t head = static_cast<std::size_t>(std::max(pos, 1) - 1);
-    CheckTextLength(static_cast<std::uint64_t>(std::min(head, s.size())) + t.size());
-    AnsiString r = s.substr(0, std::min(head, s.size()));
-    r += t;
+    const std::size_t head = std::min(static_cast<std::size_t>(std::max(pos, 1) - 1), s.size());
     const std::size_t tail = head + t.size();
-    if (tail < s.size()) r += s.substr(tail);
+    CheckTextLength(static_cast<std::uint64_t>(head) + t.size());
+    AnsiString r;
+    r.reserve(std::max(tail, s.size()));
+    r.append(s, 0, head);
+    r += t;
+    if (tail < s.size()) r.append(s, tail, AnsiString::npos);
     return r;
 }
 
