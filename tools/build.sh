@@ -159,12 +159,14 @@ test)
     gst-inspect-1.0 > /dev/null 2>&1 || true
     # The sanitizer and the release suites run as one set of tests (build-suites
     # holds the list that names both), so that the locks that keep tests apart
-    # (the sound output, a program folder's files) hold across the two, and a
-    # suite's long tests overlap the other's short ones. Most tests spend their
-    # time waiting on real events, so twice as many run at once as there are
-    # cores, but at most sixteen: a sanitized test can take hundreds of
+    # (the sound output) hold across the two, and a suite's long tests overlap
+    # the other's short ones. Most tests are busy starting and ending sanitized
+    # processes, so as many run at once as there are cores: twice as many took
+    # longer on 8 cores (315 s against 282 s), as the chain of tests that share
+    # the sound output, which mostly waits, waited for the cores (266 s of it
+    # against 144 s). At most sixteen: a sanitized test can take hundreds of
     # megabytes, and many cores would not mean as much memory.
-    test_jobs=$((2 * jobs < 16 ? 2 * jobs : 16))
+    test_jobs=$((jobs < 16 ? jobs : 16))
     suites=build-suites
     mkdir -p "$suites"
     printf 'subdirs("%s" "%s")\n' "$root/build-asan" "$root/build" > "$suites/CTestTestfile.cmake"
