@@ -41,6 +41,21 @@ void EndWithDefaultAction(int number)
     ::sigaction(number, &byDefault, nullptr);
 }
 
+// An action that runs `handler` with the three termination signals held, so
+// that a signal coming meanwhile is seen as the next one. Interrupted reads
+// and writes resume: the code they interrupt need not expect EINTR, and the
+// waits look at the signal within a slice anyway. Safe in a signal handler.
+struct sigaction HandledBy(void (*handler)(int))
+{
+    struct sigaction action { };
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    for (const int number : TerminationSignals)
+        sigaddset(&action.sa_mask, number);
+    action.sa_flags = SA_RESTART;
+    return action;
+}
+
 // Ends the process by `number` on the spot, also from a handler that holds
 // it. Safe in a signal handler.
 void EndNow(int number)
@@ -74,12 +89,7 @@ void OnCleanCloseOverdue(int)
 // in a signal handler.
 void ArmCleanCloseLimit()
 {
-    struct sigaction overdue { };
-    overdue.sa_handler = &OnCleanCloseOverdue;
-    sigemptyset(&overdue.sa_mask);
-    for (const int number : TerminationSignals)
-        sigaddset(&overdue.sa_mask, number);
-    overdue.sa_flags = SA_RESTART;
+    const struct sigaction overdue = HandledBy(&OnCleanCloseOverdue);
     ::sigaction(SIGALRM, &overdue, nullptr);
     ::alarm(CleanCloseSeconds);
 }
@@ -120,16 +130,7 @@ void InstallTerminationHandlers()
         wakeRead = ends[0];
         wakeWrite = ends[1];
     }
-    struct sigaction action { };
-    action.sa_handler = &OnTerminationSignal;
-    // The handler runs with all three held, so that a second signal of
-    // another kind is seen as the second.
-    sigemptyset(&action.sa_mask);
-    for (const int number : TerminationSignals)
-        sigaddset(&action.sa_mask, number);
-    // Interrupted reads and writes resume: the code they interrupt need not
-    // expect EINTR, and the waits look at the signal within a slice anyway.
-    action.sa_flags = SA_RESTART;
+    const struct sigaction action = HandledBy(&OnTerminationSignal);
     for (const int number : TerminationSignals) {
         struct sigaction current { };
         if (::sigaction(number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
